@@ -1,0 +1,10 @@
+// The preview handler: the selected entry's picture file into the preview box.
+#include "catalogue/entry_path.h"
+#include "shell/form1.h"
+
+void TForm1::ComboBox1Change() {
+  const int index = ComboBox1.ItemIndex();
+  if (index < 0) return;  // no entry selected: the box keeps its picture
+  const std::string path = catalogue::EntryPath(PictureFolder, ComboBox1.Item(index));
+  static_cast<void>(path);  // loading the picture comes with the preview box
+}

@@ -1,0 +1,169 @@
+#include "platform/application.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "platform/encoding.h"
+#include "platform/error_text.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/texts.h"
+#include "platform/window_class.h"
+
+namespace platform {
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  switch (message) {
+    case WM_CLOSE:
+      // A close request to the application window closes the main form.
+      if (application && application->MainForm()) {
+        application->MainForm()->Close();
+      } else if (application) {
+        application->Terminate();
+      }
+      return 0;
+    case WM_GETMINMAXINFO: {
+      // The window carries the taskbar entry only; it has no size of its own.
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = {0, 0};
+      return 0;
+    }
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// Disables the program's other top-level windows while a modal box is open,
+// and enables them again afterwards.
+class TaskWindowsDisabled {
+ public:
+  explicit TaskWindowsDisabled(HWND owner) : owner_(owner) {
+    EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
+  }
+  ~TaskWindowsDisabled() {
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+  }
+  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
+  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
+
+ private:
+  static BOOL CALLBACK Collect(HWND window, LPARAM self) {
+    auto* me = reinterpret_cast<TaskWindowsDisabled*>(self);
+    if (window != me->owner_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      me->disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+  HWND owner_;
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+  forms_.clear();
+  if (window_) DestroyWindow(window_);
+}
+
+void TApplication::Initialize() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = ApplicationProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadProgramIcon();
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kApplicationClass;
+  RegisterClassExW(&windowClass);
+  // A popup of no size in the middle of the screen: invisible, but as an
+  // unowned top-level window it gives the program its taskbar entry.
+  window_ = CreateWindowExW(0, kApplicationClass, Utf8ToWide(title_).c_str(),
+                            WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                            nullptr, nullptr, instance, this);
+}
+
+void TApplication::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SetWindowTextW(window_, Utf8ToWide(title_).c_str());
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+  TForm& created = *form;
+  forms_.push_back(std::move(form));
+  if (created.OnCreate) HandleEvent(created.OnCreate);
+  if (!mainForm_) mainForm_ = &created;
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  mainForm_->Show();
+  MSG message;
+  while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (TranslateKeyboard(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool TApplication::TranslateKeyboard(void* rawMessage) {
+  const auto& message = *static_cast<MSG*>(rawMessage);
+  if (message.message != WM_KEYDOWN || !mainForm_) return false;
+  const HWND form = mainForm_->Handle();
+  if (message.hwnd != form && !IsChild(form, message.hwnd)) return false;
+  if (message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
+    return mainForm_->SelectNextTabStop((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+  }
+  return false;
+}
+
+void TApplication::Terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  PostQuitMessage(0);
+}
+
+void TApplication::HandleEvent(const std::function<void()>& handler) noexcept {
+  try {
+    handler();
+  } catch (const Exception& error) {
+    ShowErrorBox(error.Message());
+  } catch (const std::bad_alloc&) {
+    ShowErrorBox(texts::kOutOfMemory);
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+  } catch (...) {
+    ShowErrorBox(texts::kUnexpectedError);
+  }
+}
+
+NativeWindow TApplication::ModalOwner() const {
+  if (mainForm_ && mainForm_->Visible()) return mainForm_->Handle();
+  return window_;
+}
+
+void TApplication::ShowErrorBox(const std::string& message) noexcept {
+  try {
+    const HWND owner = ModalOwner();
+    TaskWindowsDisabled disabled(owner);
+    MessageBoxW(owner, Utf8ToWide(ErrorBoxText(message)).c_str(), Utf8ToWide(title_).c_str(),
+                MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // Out of memory while reporting an error: nothing better can be shown.
+  }
+}
+
+}  // namespace platform

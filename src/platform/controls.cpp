@@ -1,0 +1,69 @@
+#include "platform/controls.h"
+
+#include <windows.h>
+
+#include "platform/application.h"
+#include "platform/encoding.h"
+#include "platform/form.h"
+
+namespace platform {
+
+TControl::TControl(TForm& form, Bounds bounds) : form_(form), bounds_(bounds) { form.Register(*this); }
+
+void TControl::SetLeft(int left) {
+  const Bounds old = bounds_;
+  bounds_.left = left;
+  BoundsChanged(old);
+}
+
+void TControl::SetTop(int top) {
+  const Bounds old = bounds_;
+  bounds_.top = top;
+  BoundsChanged(old);
+}
+
+void TControl::SetWidth(int width) {
+  const Bounds old = bounds_;
+  bounds_.width = width;
+  BoundsChanged(old);
+}
+
+void TControl::SetHeight(int height) {
+  const Bounds old = bounds_;
+  bounds_.height = height;
+  BoundsChanged(old);
+}
+
+TWinControl::TWinControl(TForm& form, Bounds bounds, int tabOrder, bool tabStop)
+    : TControl(form, bounds), tabOrder_(tabOrder), tabStop_(tabStop) {}
+
+TWinControl::~TWinControl() {
+  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+}
+
+void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style,
+                               int createHeight) {
+  window_ = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, bounds_.left,
+                            bounds_.top, bounds_.width, createHeight, form_.Handle(), nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+  if (tabStop_) form_.RegisterTabStop(*this);
+}
+
+void TWinControl::BoundsChanged(const Bounds&) {
+  SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TButton::TButton(TForm& form, Bounds bounds, int tabOrder, const std::string& caption)
+    : TWinControl(form, bounds, tabOrder, true) {
+  CreateHandle(L"BUTTON", Utf8ToWide(caption), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bounds.height);
+}
+
+void TButton::Notify(unsigned code) {
+  if (code == BN_CLICKED && OnClick) form_.Application().HandleEvent(OnClick);
+}
+
+void TButton::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
+
+}  // namespace platform

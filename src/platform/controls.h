@@ -1,0 +1,79 @@
+// Controls placed on a form. Geometry is in pixels of the form's client area;
+// each assignment moves or resizes at once and reads back the new value.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/native.h"
+
+namespace platform {
+
+class TForm;
+
+struct Bounds {
+  int left, top, width, height;
+};
+
+class TControl {
+ public:
+  virtual ~TControl() = default;
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+
+  // Notifications the form routes to the control that sent them.
+  virtual NativeWindow Handle() const { return nullptr; }
+  virtual void Notify(unsigned code) {}
+  // Graphic controls draw themselves on the form's surface.
+  virtual void PaintOn(NativeDeviceContext dc) {}
+
+ protected:
+  TControl(TForm& form, Bounds bounds);
+  virtual void BoundsChanged(const Bounds& old) = 0;
+  TForm& form_;
+  Bounds bounds_;
+};
+
+// A control with a window of its own.
+class TWinControl : public TControl {
+ public:
+  ~TWinControl() override;
+  NativeWindow Handle() const override { return window_; }
+  bool TabStop() const { return tabStop_; }
+  int TabOrder() const { return tabOrder_; }
+
+ protected:
+  TWinControl(TForm& form, Bounds bounds, int tabOrder, bool tabStop);
+  // Creates the window with the form's font. Class and text are UTF-16.
+  void CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style,
+                    int createHeight);
+  void BoundsChanged(const Bounds& old) override;
+  NativeWindow window_ = nullptr;
+
+ private:
+  int tabOrder_;
+  bool tabStop_;
+};
+
+// A push button: not a default or cancel button, caption without accelerator.
+class TButton : public TWinControl {
+ public:
+  TButton(TForm& form, Bounds bounds, int tabOrder, const std::string& caption);
+  // Raised when the user clicks the button or presses it with the keyboard.
+  std::function<void()> OnClick;
+  void Notify(unsigned code) override;
+  // Presses the button as the keyboard does.
+  void Click();
+};
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The error kinds that the window layer and the system wrappers raise. Event
+// handlers catch none of them: the application object shows what escapes a
+// handler in the error box. Messages are UTF-8.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// A folder or file operation failed; carries the operating system's code.
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(int code);
+  int ErrorCode() const noexcept { return code_; }
+
+ private:
+  int code_;
+};
+
+// The message of an input/output error for an operating-system error code.
+std::string InOutErrorMessage(int code);
+
+// A list control refused another line.
+class EOutOfResources : public Exception {
+ public:
+  EOutOfResources();
+};
+
+class ERegistryException : public Exception {
+  using Exception::Exception;
+};
+
+class EInvalidGraphic : public Exception {
+  using Exception::Exception;
+};
+
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+
+class EOSError : public Exception {
+  using Exception::Exception;
+};
+
+class EReadError : public Exception {
+  using Exception::Exception;
+};
+
+// Replaces the first "%d" of a format with a number, the first "%s" with text.
+std::string FormatNumber(const char* format, long long value);
+std::string FormatText(const char* format, const std::string& value);
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/filelistbox.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/handles.h"
+
+namespace platform {
+namespace {
+
+// The file list puts up the hourglass once a name lands at this position.
+constexpr LRESULT kHourglassPosition = 100;
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(MAX_PATH + 1);
+  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (length >= buffer.size()) {
+    buffer.resize(length + 1);
+    length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  }
+  return std::string(buffer.data(), length < buffer.size() ? length : 0);
+}
+
+void EnterFolder(const std::string& folder) {
+  if (!SetCurrentDirectoryA(folder.c_str())) throw EInOutError(static_cast<int>(GetLastError()));
+}
+
+std::vector<std::string> SplitMask(const std::string& mask) {
+  std::vector<std::string> patterns;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t semicolon = mask.find(';', from);
+    patterns.push_back(mask.substr(from, semicolon - from));
+    if (semicolon == std::string::npos) return patterns;
+    from = semicolon + 1;
+  }
+}
+
+// Restores the cursor that was showing before the hourglass went up.
+class HourglassCursor {
+ public:
+  void Show() {
+    if (!shown_) previous_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    shown_ = true;
+  }
+  ~HourglassCursor() {
+    if (shown_) SetCursor(previous_);
+  }
+
+ private:
+  bool shown_ = false;
+  HCURSOR previous_ = nullptr;
+};
+
+}  // namespace
+
+TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHeight)
+    : TWinControl(form, bounds, tabOrder, false), directory_(CurrentDirectory()) {
+  // Never shown: it only enumerates the folder, in the order of a sorted list.
+  CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL, bounds.height);
+  SendMessageW(window_, LB_SETITEMHEIGHT, 0, itemHeight);
+}
+
+void TFileListBox::SetMask(const std::string& mask) {
+  mask_ = mask;
+  stale_ = true;
+}
+
+void TFileListBox::SetDirectory(const std::string& folder) {
+  EnterFolder(folder);
+  directory_ = CurrentDirectory();
+  stale_ = true;
+}
+
+int TFileListBox::Count() {
+  if (stale_) ReadFileNames();
+  return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0));
+}
+
+std::string TFileListBox::Item(int index) {
+  if (stale_) ReadFileNames();
+  const LRESULT length = SendMessageA(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const LRESULT copied =
+      SendMessageA(window_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+void TFileListBox::ReadFileNames() {
+  EnterFolder(directory_);
+  SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+  stale_ = false;
+  HourglassCursor hourglass;
+  constexpr DWORD kSkipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+  for (const std::string& pattern : SplitMask(mask_)) {
+    WIN32_FIND_DATAA found;
+    UniqueFind search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search) continue;  // nothing matches this pattern
+    do {
+      if (found.dwFileAttributes & kSkipped) continue;
+      const LRESULT at = SendMessageA(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
+      if (at == LB_ERR || at == LB_ERRSPACE) {
+        stale_ = true;
+        throw EOutOfResources();
+      }
+      if (at == kHourglassPosition) hourglass.Show();
+    } while (FindNextFileA(search.Get(), &found));
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The message dialog: the application title as caption, no icon, the text as
+// given (word-wrapped to half the screen width, in the system's message font)
+// and one "OK" button that is both default and cancel. Centred on the screen,
+// modal to the program's windows; returns when the user has closed it.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class TApplication;
+
+void ShowMessageDialog(TApplication& application, const std::string& text);
+
+// The dialog's outer placement: centred on a screen, halves truncated.
+struct DialogPlacement {
+  int left, top;
+};
+DialogPlacement CentredOnScreen(int screenWidth, int screenHeight, int width, int height);
+
+}  // namespace platform

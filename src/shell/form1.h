@@ -1,0 +1,42 @@
+// The picker window: a drop-down list of the system's desktop pictures, a
+// preview box and three buttons.
+#pragma once
+
+#include <string>
+
+#include "platform/application.h"
+#include "platform/combobox.h"
+#include "platform/controls.h"
+#include "platform/filelistbox.h"
+#include "platform/form.h"
+#include "platform/image.h"
+
+class TForm1 : public platform::TForm {
+ public:
+  explicit TForm1(platform::TApplication& application);
+
+  // Controls, in creation order.
+  platform::TImage Image1;
+  platform::TFileListBox FileListBox1;
+  platform::TComboBox ComboBox1;
+  platform::TButton Button1;
+  platform::TButton Button2;
+  platform::TButton Button3;
+
+  // The folder whose pictures are listed; set once at start.
+  std::string PictureFolder;
+
+  void Form1Create();
+  void ComboBox1Change();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  int GetOsMajorVersion();
+
+ private:
+  // The steps of Form1Create, in the order it runs them.
+  void ListPictureFolder();
+  void CopyEntriesToComboBox();
+  void ApplyFixedLayout();
+  void ApplyColourOption();
+};

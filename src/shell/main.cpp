@@ -1,0 +1,17 @@
+// Program entry: the application object, its title, the picker window, and
+// the event loop until the window closes.
+#include <windows.h>
+
+#include "platform/application.h"
+#include "platform/texts.h"
+#include "shell/form1.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  platform::TApplication application;
+  application.SetTitle(texts::kApplicationTitle);
+  application.Initialize();
+  TForm1* Form1 = nullptr;
+  application.CreateForm(Form1);
+  application.Run();
+  return 0;
+}
