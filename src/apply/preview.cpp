@@ -5,6 +5,7 @@
 void TForm1::ComboBox1Change() {
   const int index = ComboBox1.ItemIndex();
   if (index < 0) return;  // no entry selected: the box keeps its picture
-  const std::string path = catalogue::EntryPath(PictureFolder, ComboBox1.Item(index));
-  static_cast<void>(path);  // loading the picture comes with the preview box
+  // Read anew on every change, also for the entry already shown. An error
+  // passes on and leaves the previous picture in the box.
+  Image1.LoadFromFile(catalogue::EntryPath(PictureFolder, ComboBox1.Item(index)));
 }

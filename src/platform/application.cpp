@@ -79,6 +79,11 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
+  {
+    const HDC screen = GetDC(nullptr);
+    displayBitsPerPixel_ = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+  }
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = ApplicationProc;

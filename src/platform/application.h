@@ -52,6 +52,8 @@ class TApplication {
   void ShowErrorBox(const std::string& message) noexcept;
 
   NativeWindow Handle() const { return window_; }
+  // The display's colour depth, read once by Initialize.
+  int DisplayBitsPerPixel() const { return displayBitsPerPixel_; }
   TForm* MainForm() const { return mainForm_; }
   // The window that a modal box opened now should belong to.
   NativeWindow ModalOwner() const;
@@ -65,6 +67,7 @@ class TApplication {
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
+  int displayBitsPerPixel_ = 24;
 };
 
 }  // namespace platform

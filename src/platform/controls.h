@@ -36,6 +36,8 @@ class TControl {
   virtual void Notify(unsigned code) {}
   // Graphic controls draw themselves on the form's surface.
   virtual void PaintOn(NativeDeviceContext dc) {}
+  // Runs after the form's painting has ended, outside WM_PAINT's device context.
+  virtual void AfterPaint() {}
 
  protected:
   TControl(TForm& form, Bounds bounds);

@@ -1,25 +1,29 @@
 #include "platform/errors.h"
 
+#include <string_view>
+
 #include "platform/texts.h"
 
 namespace platform {
-namespace {
-
-std::string ReplaceFirst(const char* format, const char* placeholder, const std::string& value) {
-  std::string text = format;
-  if (auto at = text.find(placeholder); at != std::string::npos) text.replace(at, 2, value);
+std::string Format(const char* format, std::initializer_list<std::string> values) {
+  std::string text;
+  const std::string_view pattern(format);
+  auto next = values.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == 's' || pattern[i + 1] == 'd') &&
+        next != values.end()) {
+      text += *next++;
+      ++i;
+    } else {
+      text += pattern[i];
+    }
+  }
   return text;
 }
 
-}  // namespace
+std::string FormatNumber(const char* format, long long value) { return Format(format, {std::to_string(value)}); }
 
-std::string FormatNumber(const char* format, long long value) {
-  return ReplaceFirst(format, "%d", std::to_string(value));
-}
-
-std::string FormatText(const char* format, const std::string& value) {
-  return ReplaceFirst(format, "%s", value);
-}
+std::string FormatText(const char* format, const std::string& value) { return Format(format, {value}); }
 
 std::string InOutErrorMessage(int code) {
   switch (code) {

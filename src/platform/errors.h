@@ -3,6 +3,7 @@
 // handler in the error box. Messages are UTF-8.
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -57,7 +58,10 @@ class EReadError : public Exception {
   using Exception::Exception;
 };
 
-// Replaces the first "%d" of a format with a number, the first "%s" with text.
+// Fills the placeholders "%s" and "%d" of a format, in their order, with the
+// given texts; placeholders beyond the texts stay as they are.
+std::string Format(const char* format, std::initializer_list<std::string> values);
+// Shorthands for one placeholder.
 std::string FormatNumber(const char* format, long long value);
 std::string FormatText(const char* format, const std::string& value);
 

@@ -196,6 +196,7 @@ void TForm::Paint() {
   HDC dc = BeginPaint(window_, &paint);
   for (TControl* control : controls_) control->PaintOn(dc);
   EndPaint(window_, &paint);
+  for (TControl* control : controls_) control->AfterPaint();
 }
 
 std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -1,13 +1,43 @@
 #include "platform/image.h"
 
+#include <utility>
+
+#include "platform/application.h"
+#include "platform/fit.h"
 #include "platform/form.h"
 
 namespace platform {
 
 TImage::TImage(TForm& form, Bounds bounds) : TControl(form, bounds) {}
 
-void TImage::PaintOn(NativeDeviceContext) {
-  // An empty box shows the form's own background.
+TImage::~TImage() = default;
+
+void TImage::LoadFromFile(const std::string& path) {
+  auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel());
+  picture_ = std::move(picture);
+  form_.InvalidateArea(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
+}
+
+int TImage::PictureWidth() const { return picture_ ? picture_->Width() : 0; }
+int TImage::PictureHeight() const { return picture_ ? picture_->Height() : 0; }
+bool TImage::HasPicture() const { return picture_ != nullptr; }
+
+void TImage::PaintOn(NativeDeviceContext dc) {
+  if (!picture_) return;
+  // The form has painted its background beneath the whole box already, so
+  // whatever the picture leaves uncovered shows the window's colour.
+  const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), bounds_.width, bounds_.height);
+  try {
+    picture_->Draw(dc, {bounds_.left, bounds_.top, size.width, size.height});
+  } catch (...) {
+    drawError_ = std::current_exception();
+  }
+}
+
+void TImage::AfterPaint() {
+  if (!drawError_) return;
+  const std::exception_ptr error = std::exchange(drawError_, nullptr);
+  form_.Application().HandleEvent([&error] { std::rethrow_exception(error); });
 }
 
 void TImage::BoundsChanged(const Bounds& old) {

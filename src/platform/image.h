@@ -1,17 +1,40 @@
 // The preview box: a picture painted on the form's own surface.
 #pragma once
 
+#include <exception>
+#include <memory>
+#include <string>
+
 #include "platform/controls.h"
+#include "platform/graphic.h"
 
 namespace platform {
 
 class TImage : public TControl {
  public:
   TImage(TForm& form, Bounds bounds);
+  ~TImage() override;
+
+  // Loads a picture file (see LoadPictureFile) and shows it. On failure the
+  // error passes on and the box keeps its picture, undrawn over.
+  void LoadFromFile(const std::string& path);
+  // The picture's size; 0 x 0 when there is none or it is empty.
+  int PictureWidth() const;
+  int PictureHeight() const;
+  bool HasPicture() const;
+
+  // The picture, scaled to fit the box with its aspect ratio kept, at the
+  // box's top-left. An error of the drawing (a JPEG that fails to decode) is
+  // shown once the painting is over.
   void PaintOn(NativeDeviceContext dc) override;
+  void AfterPaint() override;
 
  protected:
   void BoundsChanged(const Bounds& old) override;
+
+ private:
+  std::unique_ptr<TGraphic> picture_;
+  std::exception_ptr drawError_;
 };
 
 }  // namespace platform

@@ -40,3 +40,19 @@ namespace texts {
 inline constexpr char kOutOfMemory[] = "メモリが不足しています";
 inline constexpr char kUnexpectedError[] = "予期しないエラーが発生しました";
 }  // namespace texts
+
+namespace texts {
+// Pictures in the preview box.
+inline constexpr char kUnknownExtension[] = "拡張子 .%s の画像形式は処理できません";
+inline constexpr char kCannotOpenFile[] = "ファイル \"%s\" は開けません。%s";
+inline constexpr char kInvalidBitmap[] = "ビットマップイメージが不正です";
+inline constexpr char kSystemError[] = "システムエラー。コード：%d.\r\n%s";
+inline constexpr char kStreamReadError[] = "ストリームからの読み込みエラー";
+inline constexpr char kJpegError[] = "JPEG エラー #%d";
+inline constexpr char kPictureTooLarge[] = "画像が大きすぎて表示できません: %s";
+}  // namespace texts
+
+namespace texts {
+inline constexpr char kInvalidIcon[] = "アイコンイメージが不正です";
+inline constexpr char kInvalidMetafile[] = "メタファイルが不正です";
+}  // namespace texts
