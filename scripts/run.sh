@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds nuvelto and runs it under Wine with demo pictures.
+#
+#   scripts/run.sh [LETTER]
+#
+# LETTER is passed to the program as its colour option. The program runs in
+# build/demo-prefix, made afresh each time from the template prefix: Windows 7
+# as Wine reports it by default, a Wine virtual desktop of 800x600, and the
+# demo pictures in C:\windows\Web\Wallpaper with aurora.bmp registered as the
+# desktop picture.
+#
+# With DISPLAY set, the program opens there and the script returns when it
+# is closed. Without DISPLAY, the script starts its own Xvfb, waits for the
+# program's window, saves the virtual desktop to build/screenshot.png, closes
+# the program and stops Xvfb.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
+"$here/setup.sh"
+
+# shellcheck source-path=SCRIPTDIR source=wine-env.sh
+. "$here/wine-env.sh"
+root=$NUVELTO_ROOT
+build="$root/build"
+prefix="$build/demo-prefix"
+pictures="$build/demo-pictures"
+probe="$build/win/tests/wine/window_probe.exe"
+screenshot="$build/screenshot.png"
+state="$build/run-state"
+
+wine_env
+user_display=${DISPLAY:-}
+
+cleanup() {
+  wine_server_stop "$prefix"
+  [ -z "$user_display" ] && xvfb_stop "$state"
+  return 0
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+wine_template_ensure
+
+if [ ! -f "$pictures/.complete" ]; then
+  rm -rf "$pictures"
+  "$here/make-demo-pictures.sh" "$pictures"
+  touch "$pictures/.complete"
+fi
+
+# A fresh demo prefix; a server left over from an interrupted run goes first.
+[ -d "$prefix" ] && wine_server_stop "$prefix"
+rm -rf "$prefix"
+wine_prefix_clone "$prefix"
+mkdir -p "$prefix/drive_c/windows/Web/Wallpaper"
+cp "$pictures"/*.bmp "$pictures"/*.jpg "$prefix/drive_c/windows/Web/Wallpaper/"
+cat >"$build/demo-prefix.reg.txt" <<'EOF'
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer]
+"Desktop"="Default"
+
+[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
+"Default"="800x600"
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"WallPaper"="C:\\windows\\Web\\Wallpaper\\aurora.bmp"
+EOF
+wine_reg_import "$prefix" "$build/demo-prefix.reg.txt"
+# The desktop reads its settings when it starts: let this server end first.
+WINEPREFIX="$prefix" "$WINESERVER" -w
+export WINEPREFIX="$prefix"
+
+args=()
+[ $# -ge 1 ] && args=("$1")
+
+if [ -n "$user_display" ]; then
+  echo "running dist/nuvelto.exe ${args[*]} on $user_display (prefix $prefix)"
+  rc=0
+  "$WINE64" "$root/dist/nuvelto.exe" "${args[@]}" || rc=$?
+  exit $rc
+fi
+
+xvfb_start "$state"
+log="$build/run.log"
+echo "running dist/nuvelto.exe ${args[*]} on a private display $DISPLAY (log $log)"
+setsid "$WINE64" "$root/dist/nuvelto.exe" "${args[@]}" </dev/null >"$log" 2>&1 &
+if ! title=$("$WINE64" "$probe" nuvelto 60000 </dev/null 2>>"$log"); then
+  echo "run.sh: no nuvelto window within 60 s; log $log" >&2
+  exit 1
+fi
+echo "window: ${title%$'\r'}"
+sleep 2
+# The virtual desktop is the X window Wine names "Default - Wine desktop".
+desktop=$(xdotool search --name 'Wine desktop' | head -n1 || true)
+if [ -n "$desktop" ]; then
+  xwd -display "$DISPLAY" -id "$desktop" -silent | /usr/bin/convert xwd:- "png:$screenshot"
+else
+  xwd -display "$DISPLAY" -root -silent | /usr/bin/convert xwd:- -crop 800x600+0+0 +repage "png:$screenshot"
+fi
+echo "screenshot: $screenshot"

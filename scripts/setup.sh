@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Prepares a machine and builds nuvelto. Safe to run again; it only does what
+# is missing or out of date.
+#
+#   1. Debian packages (apt-get, only when some are missing)
+#   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
+#   3. GoogleTest and libjpeg-turbo built for MinGW once, into build/deps
+#   4. build/win (MinGW: nuvelto.exe, wine_tests.exe) and build/native (host
+#      tests plus the ctest entries for the Wine groups)
+#   5. dist/nuvelto.exe
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+build="$root/build"
+deps="$build/deps"
+toolchain="$root/cmake/mingw-posix.cmake"
+
+say() { printf '== %s\n' "$*"; }
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  wine wine64 xvfb x11-apps xdotool imagemagick
+  fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
+  locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
+)
+
+install_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup.sh: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  say "generating the ja_JP.UTF-8 locale"
+  if grep -q '^# *ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
+  elif ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
+  fi
+  locale-gen >/dev/null
+}
+
+# GoogleTest from Debian's source package (/usr/src/googletest), built once
+# with the MinGW toolchain. Rebuilt when the package's version changes.
+build_gtest_mingw() {
+  local install="$deps/gtest-mingw" work="$deps/gtest-mingw-build" version
+  version=$(dpkg-query -W -f='${Version}' googletest)
+  if [ -f "$install/lib/cmake/GTest/GTestConfig.cmake" ] &&
+    [ "$(cat "$install/.debian-version" 2>/dev/null)" = "$version" ]; then
+    return 0
+  fi
+  say "building GoogleTest $version for MinGW"
+  rm -rf "$install" "$work"
+  cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$install" >/dev/null
+  cmake --build "$work"
+  cmake --install "$work" >/dev/null
+  echo "$version" >"$install/.debian-version"
+}
+
+# ---------------------------------------------------------------------------
+# Hook: libjpeg-turbo for MinGW, cross-built once from Debian's source package
+# (deb-src entry, apt-get source, debian/patches, static with SIMD) by
+# scripts/build-libjpeg.sh into build/deps/libjpeg-mingw, where the MinGW
+# build looks for it (NUVELTO_LIBJPEG_DIR). Further cross-built
+# dependencies go here too; a CMake package installed elsewhere under
+# build/deps is added to win_prefix_path.
+# ---------------------------------------------------------------------------
+win_prefix_path=("$deps/gtest-mingw")
+build_libjpeg_turbo_mingw() {
+  if [ ! -f "$deps/libjpeg-mingw/.built" ]; then
+    say "building libjpeg-turbo for MinGW"
+  fi
+  "$root/scripts/build-libjpeg.sh" "$root"
+}
+
+# (Re)configures a build tree; quick when nothing changed. A tree configured
+# from another checkout is started afresh.
+configure() {
+  local dir=$1 log
+  shift
+  if [ -f "$dir/CMakeCache.txt" ] &&
+    ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$root" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
+  mkdir -p "$dir"
+  log="$dir/configure.log"
+  if ! cmake -S "$root" -B "$dir" -G Ninja "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "setup.sh: configuring $dir failed" >&2
+    return 1
+  fi
+}
+
+build_program() {
+  local prefix_path
+  prefix_path=$(IFS=';'; echo "${win_prefix_path[*]}")
+  say "building build/win (MinGW)"
+  configure "$build/win" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix_path"
+  cmake --build "$build/win"
+  say "building build/native"
+  configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DNUVELTO_WIN_BUILD="$build/win"
+  cmake --build "$build/native"
+  mkdir -p "$root/dist"
+  cp -f "$build/win/nuvelto.exe" "$root/dist/nuvelto.exe"
+  say "dist/nuvelto.exe ready"
+}
+
+install_packages
+ensure_locale
+mkdir -p "$deps"
+build_gtest_mingw
+build_libjpeg_turbo_mingw
+build_program

@@ -1,0 +1,44 @@
+# The Wine test groups, run by the native build's ctest against the test
+# program that the MinGW build makes (NUVELTO_WIN_BUILD).
+#
+# Each entry is a GoogleTest suite name of wine_tests.exe (or a pattern with
+# * and ?). It becomes the ctest test wine.<entry>, which runs the filter
+# "<entry>.*" in a throw-away Wine prefix of its own. The test wine.groups
+# fails when a suite of wine_tests.exe is in no group, so a new suite needs
+# its line here.
+set(NUVELTO_WINE_GROUPS
+  Environment
+  PickerWindow
+)
+
+set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts")
+cmake_path(NORMAL_PATH _nuvelto_scripts)
+set(_nuvelto_wine_exe "${NUVELTO_WIN_BUILD}/tests/wine/wine_tests.exe")
+set(_nuvelto_wine_state "${CMAKE_BINARY_DIR}/wine-run")
+
+# One Xvfb and the template prefix for the whole run.
+add_test(NAME wine.env.up
+  COMMAND bash "${_nuvelto_scripts}/wine-fixture.sh" up "${_nuvelto_wine_state}")
+add_test(NAME wine.env.down
+  COMMAND bash "${_nuvelto_scripts}/wine-fixture.sh" down "${_nuvelto_wine_state}")
+set_tests_properties(wine.env.up PROPERTIES
+  FIXTURES_SETUP wine_env TIMEOUT 600 RESOURCE_LOCK nuvelto_wine)
+set_tests_properties(wine.env.down PROPERTIES
+  FIXTURES_CLEANUP wine_env TIMEOUT 120 RESOURCE_LOCK nuvelto_wine)
+
+set(_nuvelto_wine_tests wine.groups)
+add_test(NAME wine.groups
+  COMMAND bash "${_nuvelto_scripts}/wine-group.sh" --check-groups
+          "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS})
+foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
+  add_test(NAME wine.${_group}
+    COMMAND bash "${_nuvelto_scripts}/wine-group.sh"
+            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
+  list(APPEND _nuvelto_wine_tests wine.${_group})
+endforeach()
+# Groups share the display and the machine's two cores: one at a time.
+set_tests_properties(${_nuvelto_wine_tests} PROPERTIES
+  FIXTURES_REQUIRED wine_env
+  RESOURCE_LOCK nuvelto_wine
+  TIMEOUT 900
+  LABELS wine)
