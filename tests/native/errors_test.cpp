@@ -33,9 +33,13 @@ TEST(Errors, KindsCarryTheirTexts) {
   EXPECT_EQ(platform::EOutOfResources().Message(), "行を挿入できません");
   EXPECT_EQ(platform::FormatText("'%s' のデータ型が不正です", "WallPaper"), "'WallPaper' のデータ型が不正です");
   EXPECT_EQ(platform::FormatNumber("JPEG エラー #%d", 53), "JPEG エラー #53");
-  // Only the first placeholder is replaced, and text without one is kept.
+  // Placeholders are filled in order; a value is never scanned for more.
+  EXPECT_EQ(platform::Format("ファイル \"%s\" は開けません。%s", {"C:\\100%s.bmp", "x"}),
+            "ファイル \"C:\\100%s.bmp\" は開けません。x");
+  EXPECT_EQ(platform::Format("コード：%d.\r\n%s", {"5", "denied"}), "コード：5.\r\ndenied");
   EXPECT_EQ(platform::FormatText("%s and %s", "a"), "a and %s");
   EXPECT_EQ(platform::FormatNumber("no number", 1), "no number");
+  EXPECT_EQ(platform::FormatNumber("100% %d", 7), "100% 7");
 }
 
 }  // namespace
