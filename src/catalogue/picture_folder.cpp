@@ -1,4 +1,5 @@
 // The picture folder and its list, the first steps of the window's creation.
+#include "catalogue/match.h"
 #include "catalogue/picture_folder_rules.h"
 #include "platform/system.h"
 #include "shell/form1.h"
@@ -14,8 +15,15 @@ void TForm1::ListPictureFolder() {
   FileListBox1.SetDirectory(PictureFolder);
 }
 
-void TForm1::CopyEntriesToComboBox() {
+int TForm1::CopyEntriesToComboBox(const std::string& filePart) {
   ComboBox1.Clear();
+  int matchedIndex = -1;
+  // Both lists sort alike, so names copied in order keep their indexes.
   const int count = FileListBox1.Count();
-  for (int i = 0; i < count; ++i) ComboBox1.Add(FileListBox1.Item(i));
+  for (int i = 0; i < count; ++i) {
+    const std::string name = FileListBox1.Item(i);
+    ComboBox1.Add(name);
+    if (catalogue::EntryMatchesFilePart(name, filePart)) matchedIndex = i;  // the last match wins
+  }
+  return matchedIndex;
 }

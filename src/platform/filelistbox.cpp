@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/directory.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/handles.h"
@@ -13,20 +14,6 @@ namespace {
 
 // The file list puts up the hourglass once a name lands at this position.
 constexpr LRESULT kHourglassPosition = 100;
-
-std::string CurrentDirectory() {
-  std::vector<char> buffer(MAX_PATH + 1);
-  DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-  if (length >= buffer.size()) {
-    buffer.resize(length + 1);
-    length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-  }
-  return std::string(buffer.data(), length < buffer.size() ? length : 0);
-}
-
-void EnterFolder(const std::string& folder) {
-  if (!SetCurrentDirectoryA(folder.c_str())) throw EInOutError(static_cast<int>(GetLastError()));
-}
 
 std::vector<std::string> SplitMask(const std::string& mask) {
   std::vector<std::string> patterns;
@@ -60,7 +47,9 @@ class HourglassCursor {
 TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHeight)
     : TWinControl(form, bounds, tabOrder, false), directory_(CurrentDirectory()) {
   // Never shown: it only enumerates the folder, in the order of a sorted list.
-  CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | WS_VSCROLL, bounds.height);
+  // It keeps the height it is given rather than a whole number of lines.
+  CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+               bounds.height);
   SendMessageW(window_, LB_SETITEMHEIGHT, 0, itemHeight);
 }
 
@@ -70,7 +59,7 @@ void TFileListBox::SetMask(const std::string& mask) {
 }
 
 void TFileListBox::SetDirectory(const std::string& folder) {
-  EnterFolder(folder);
+  EnterDirectory(folder);
   directory_ = CurrentDirectory();
   stale_ = true;
 }
@@ -92,7 +81,7 @@ std::string TFileListBox::Item(int index) {
 }
 
 void TFileListBox::ReadFileNames() {
-  EnterFolder(directory_);
+  EnterDirectory(directory_);
   SendMessageW(window_, LB_RESETCONTENT, 0, 0);
   stale_ = false;
   HourglassCursor hourglass;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bitmap_reader.h"
+#include "platform/directory.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/file_extension.h"
@@ -22,8 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Files above this size are not read into memory.
 constexpr LONGLONG kMaxFileSize = 1LL << 30;
-
-bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 // Reads the whole file, letting others read but not write it meanwhile, and
 // closes it before returning.

@@ -32,9 +32,12 @@ TForm1::TForm1(platform::TApplication& application)
 
 void TForm1::Form1Create() {
   ListPictureFolder();
-  CopyEntriesToComboBox();
+  const std::string registered = ReadDesktopPicturePath();
+  const std::string filePart = registered.size() > 3 ? SplitPicturePath(registered) : std::string();
+  const int matchedIndex = CopyEntriesToComboBox(filePart);
   ApplyFixedLayout();
   ApplyColourOption();
+  SelectInitialEntry(matchedIndex);
 }
 
 void TForm1::ApplyFixedLayout() {

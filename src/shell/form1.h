@@ -32,11 +32,19 @@ class TForm1 : public platform::TForm {
   void Button2Click();
   void Button3Click();
   int GetOsMajorVersion();
+  // The registered desktop picture's path; "" when none is registered.
+  std::string ReadDesktopPicturePath();
 
  private:
   // The steps of Form1Create, in the order it runs them.
   void ListPictureFolder();
-  void CopyEntriesToComboBox();
+  // The file part of a registered path; "" when it names a folder. Raises
+  // EInOutError when its folder cannot be entered. The current directory is
+  // the same afterwards.
+  std::string SplitPicturePath(const std::string& path);
+  // Returns the index of the last entry bearing the file part, or -1.
+  int CopyEntriesToComboBox(const std::string& filePart);
   void ApplyFixedLayout();
   void ApplyColourOption();
+  void SelectInitialEntry(int matchedIndex);
 };

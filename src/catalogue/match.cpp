@@ -1,0 +1,21 @@
+#include "catalogue/match.h"
+
+namespace catalogue {
+namespace {
+
+unsigned char Fold(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x61 && byte <= 0x7A ? static_cast<unsigned char>(byte - 0x20) : byte;
+}
+
+}  // namespace
+
+bool EntryMatchesFilePart(const std::string& entry, const std::string& filePart) {
+  if (filePart.empty() || entry.size() != filePart.size()) return false;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (Fold(entry[i]) != Fold(filePart[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace catalogue

@@ -1,0 +1,30 @@
+// Taking a registered desktop picture path apart: its root, the folder to
+// enter on that root, and the file part.
+#pragma once
+
+#include <string>
+
+namespace catalogue {
+
+using LeadByteTest = bool (*)(unsigned char);
+
+struct PicturePathParts {
+  // "C:" or "\\server\share" to enter first; empty for a path in square
+  // brackets, whose folder is entered exactly as written.
+  std::string root;
+  // The folder to enter after the root: "\" for the root folder, empty to
+  // stay in the root's current directory.
+  std::string folder;
+  std::string file;
+};
+
+// currentDirectory gives the root of a path that has none. A 0x5C or 0x3A
+// byte that is the second byte of a double-byte character is no separator.
+PicturePathParts SplitPicturePathParts(const std::string& path, const std::string& currentDirectory,
+                                       LeadByteTest isLeadByte);
+
+// The drive ("C:") or network root ("\\server\share") a path begins with;
+// "" when it has neither.
+std::string PathRoot(const std::string& path, LeadByteTest isLeadByte);
+
+}  // namespace catalogue

@@ -1,0 +1,33 @@
+// The process's current directory and the folder tests the program makes.
+// Names are in the system's ANSI code page.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+std::string CurrentDirectory();
+
+// Makes a folder the current directory; raises EInOutError with the system's
+// code when it cannot be entered.
+void EnterDirectory(const std::string& folder);
+
+// Whether a file (not a folder) of that name exists.
+bool FileExists(const std::string& name);
+
+// Puts the current directory back when the scope ends, however it ends.
+class CurrentDirectoryRestorer {
+ public:
+  CurrentDirectoryRestorer();
+  ~CurrentDirectoryRestorer();
+  CurrentDirectoryRestorer(const CurrentDirectoryRestorer&) = delete;
+  CurrentDirectoryRestorer& operator=(const CurrentDirectoryRestorer&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+// Whether a byte opens a double-byte character in the system's ANSI code page.
+bool IsAnsiLeadByte(unsigned char byte);
+
+}  // namespace platform
