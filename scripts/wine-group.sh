@@ -63,7 +63,8 @@ fi
 run_exe() {
   local out=$1 pid rc
   shift
-  "$WINE64" "$exe" "$@" </dev/null >"$out" 2>&1 &
+  : >"$out"
+  "$WINE64" "$exe" "$@" </dev/null >>"$out" 2>&1 &
   pid=$!
   tail -s 0.2 -n +1 -f --pid="$pid" "$out"
   wait "$pid"

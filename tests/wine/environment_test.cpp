@@ -212,11 +212,52 @@ TEST(Environment, WineOwnFontsAreLoaded)
     EXPECT_TRUE(found);
 }
 
+void pump_messages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
 TEST(Environment, WineDrawsWindowFrames)
 {
     std::wstring managed;
     EXPECT_TRUE(read_registry_string(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", managed));
     EXPECT_EQ(L"N", managed);
+
+    // With no window manager, a window Wine leaves to the window manager has
+    // no caption on the screen at all: the X root (black) shows there.
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    ASSERT_GT(client.y, frame.top) << "no caption";
+    const int x = (frame.left + frame.right) / 2;
+    const int y = (frame.top + client.y) / 2;
+
+    // The screen shows the drawing once Wine has flushed it to X; wait for
+    // that at most 5 s.
+    HDC screen = GetDC(nullptr);
+    COLORREF pixel = CLR_INVALID;
+    auto is_caption = [](COLORREF c) {
+        return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_INACTIVECAPTION);
+    };
+    for (int i = 0; i < 100; ++i) {
+        pump_messages();
+        pixel = GetPixel(screen, x, y);
+        if (is_caption(pixel))
+            break;
+        Sleep(50);
+    }
+    ReleaseDC(nullptr, screen);
+    DestroyWindow(window);
+    pump_messages();
+    EXPECT_TRUE(is_caption(pixel)) << "screen pixel in the caption: " << std::hex << pixel;
 }
 
 TEST(Environment, DisplayIsTheRunsOwnScreen)
