@@ -1,0 +1,91 @@
+#include "catalogue/match.h"
+#include "catalogue/picture_path.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/command_line.h"
+
+namespace {
+
+TEST(EntryMatchesFilePart, FoldsAsciiLowerCaseBytesOnly) {
+  const struct {
+    const char* entry;
+    const char* filePart;
+    bool matches;
+  } table[] = {
+      {"Bliss.bmp", "bliss.BMP", true},
+      {"BLISS.BMP", "bliss.bmp", true},
+      {"bliss.bmp", "bliss.bmp ", false},            // length differs
+      {"bliss.bmp", "bliss.bm", false},
+      {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\x89T\xC3\x89.JPG", false},  // accented letters are not folded
+      {"\x82\x60.bmp", "\x82\x81.bmp", false},        // full-width A and a (932) differ
+      {"\x83\x41.bmp", "\x83\x61.bmp", true},         // ア and ヂ: second bytes fold like letters
+      {"\x95\x5C.bmp", "\x95\x7C.bmp", false},        // 0x5C and 0x7C are no letters
+      {"[.bmp", "{.bmp", false},                      // 0x5B and 0x7B neither
+      {"@.bmp", "`.bmp", false},
+      {"Z.bmp", "z.bmp", true},
+      {"a.bmp", "", false},                           // an empty file part matches nothing
+      {"", "", false},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(catalogue::EntryMatchesFilePart(row.entry, row.filePart), row.matches)
+        << '"' << row.entry << "\" vs \"" << row.filePart << '"';
+  }
+}
+
+TEST(SplitPicturePathParts, RootFolderAndFilePart) {
+  const struct {
+    const char* path;
+    const char* root;
+    const char* folder;
+    const char* file;
+  } table[] = {
+      {"C:\\Pictures\\sea.jpg", "C:", "\\Pictures", "sea.jpg"},
+      {"C:\\sea.jpg", "C:", "\\", "sea.jpg"},
+      {"C:sea.jpg", "C:", "", "sea.jpg"},                     // that drive's current directory
+      {"D:\\a\\b\\", "D:", "\\a\\b", ""},                     // a folder with its final backslash
+      {"D:\\a\\b", "D:", "\\a", "b"},
+      {"\\Pictures\\sea.jpg", "E:", "\\Pictures", "sea.jpg"},  // the current directory's drive
+      {"sea.jpg", "E:", "", "sea.jpg"},
+      {"sub\\sea.jpg", "E:", "sub", "sea.jpg"},
+      {"\\\\server\\share\\pics\\sea.jpg", "\\\\server\\share", "\\pics", "sea.jpg"},
+      {"\\\\server\\share\\sea.jpg", "\\\\server\\share", "\\", "sea.jpg"},
+      {"[C:\\Pictures\\sea.jpg]", "", "C:\\Pictures", "sea.jpg"},  // brackets: entered as written
+      {"[sea.jpg]", "", "", "sea.jpg"},
+      {"%SystemRoot%\\Web\\x.jpg", "E:", "%SystemRoot%\\Web", "x.jpg"},
+      {"C:\\\x95\x5C\\\x95\x5C.bmp", "C:", "\\\x95\x5C", "\x95\x5C.bmp"},  // 0x5C trail bytes split nothing
+      {"C:\\w\\\x95\x5C", "C:", "\\w", "\x95\x5C"},
+      {"C:\\w\\a*.bmp", "C:", "\\w", "a*.bmp"},
+  };
+  for (const auto& row : table) {
+    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", shell::IsCp932LeadByte);
+    EXPECT_EQ(parts.root, row.root) << row.path;
+    EXPECT_EQ(parts.folder, row.folder) << row.path;
+    EXPECT_EQ(parts.file, row.file) << row.path;
+  }
+}
+
+TEST(SplitPicturePathParts, NetworkCurrentDirectoryGivesTheShareAsRoot) {
+  const auto parts = catalogue::SplitPicturePathParts("\\pics\\sea.jpg", "\\\\host\\pub\\windows", shell::IsCp932LeadByte);
+  EXPECT_EQ(parts.root, "\\\\host\\pub");
+  EXPECT_EQ(parts.folder, "\\pics");
+}
+
+TEST(SplitPicturePathParts, BracketTestLooksAtTheLastWholeCharacter) {
+  // "\x81]" is one double-byte character whose second byte is "]": the path
+  // does not end in a bracket, so it is split as it stands.
+  const auto parts = catalogue::SplitPicturePathParts("[C:\\a\\b\x81]", "E:\\", shell::IsCp932LeadByte);
+  EXPECT_EQ(parts.root, "E:");
+  EXPECT_EQ(parts.folder, "[C:\\a");
+  EXPECT_EQ(parts.file, "b\x81]");
+}
+
+TEST(PathRoot, DrivesAndShares) {
+  EXPECT_EQ(catalogue::PathRoot("C:\\x", shell::IsCp932LeadByte), "C:");
+  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh", shell::IsCp932LeadByte), "\\\\s\\sh");
+  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh\\x", shell::IsCp932LeadByte), "\\\\s\\sh");
+  EXPECT_EQ(catalogue::PathRoot("\\x", shell::IsCp932LeadByte), "");
+  EXPECT_EQ(catalogue::PathRoot("x", shell::IsCp932LeadByte), "");
+}
+
+}  // namespace
