@@ -8,6 +8,7 @@
 #include "platform/error_text.h"
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/modal.h"
 #include "platform/texts.h"
 #include "platform/window_class.h"
 
@@ -41,32 +42,6 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
       return DefWindowProcW(window, message, wParam, lParam);
   }
 }
-
-// Disables the program's other top-level windows while a modal box is open,
-// and enables them again afterwards.
-class TaskWindowsDisabled {
- public:
-  explicit TaskWindowsDisabled(HWND owner) : owner_(owner) {
-    EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(this));
-  }
-  ~TaskWindowsDisabled() {
-    for (HWND window : disabled_) EnableWindow(window, TRUE);
-  }
-  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
-  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
-
- private:
-  static BOOL CALLBACK Collect(HWND window, LPARAM self) {
-    auto* me = reinterpret_cast<TaskWindowsDisabled*>(self);
-    if (window != me->owner_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
-      EnableWindow(window, FALSE);
-      me->disabled_.push_back(window);
-    }
-    return TRUE;
-  }
-  HWND owner_;
-  std::vector<HWND> disabled_;
-};
 
 }  // namespace
 

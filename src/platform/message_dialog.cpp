@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/encoding.h"
 #include "platform/handles.h"
+#include "platform/modal.h"
 #include "platform/texts.h"
 
 namespace platform {
@@ -110,8 +111,10 @@ DialogPlacement CentredOnScreen(int screenWidth, int screenHeight, int width, in
 void ShowMessageDialog(TApplication& application, const std::string& text) {
   DialogState state{Utf8ToWide(text), Utf8ToWide(application.Title()), {}};
   const std::vector<WORD> dialogTemplate = EmptyDialogTemplate();
+  const HWND owner = application.ModalOwner();
+  TaskWindowsDisabled disabled(owner);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-                          application.ModalOwner(), DialogProc, reinterpret_cast<LPARAM>(&state));
+                          owner, DialogProc, reinterpret_cast<LPARAM>(&state));
 }
 
 }  // namespace platform
