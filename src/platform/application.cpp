@@ -107,6 +107,7 @@ bool TApplication::TranslateKeyboard(void* rawMessage) {
   if (message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000)) {
     return mainForm_->SelectNextTabStop((GetKeyState(VK_SHIFT) & 0x8000) != 0);
   }
+  if (message.wParam == VK_RETURN) return mainForm_->ClickFocusedButton();
   return false;
 }
 

@@ -177,6 +177,18 @@ bool TForm::SelectNextTabStop(bool backwards) {
   return true;
 }
 
+bool TForm::ClickFocusedButton() {
+  const HWND focus = GetFocus();
+  for (TControl* control : controls_) {
+    auto* button = dynamic_cast<TButton*>(control);
+    if (button && focus && button->Handle() == focus) {
+      button->Click();
+      return true;
+    }
+  }
+  return false;
+}
+
 void TForm::FocusFirstTabStop() {
   if (lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)) {
     SetFocus(lastFocus_);

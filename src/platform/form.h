@@ -64,6 +64,8 @@ class TForm {
   // Moves the focus to the next (or previous) tab stop; false when the form
   // has none.
   bool SelectNextTabStop(bool backwards);
+  // Enter presses the button that has the focus; false when none has it.
+  bool ClickFocusedButton();
   void AttachWindow(NativeWindow window) { window_ = window; }
   std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
