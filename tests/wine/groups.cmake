@@ -9,6 +9,10 @@
 set(NUVELTO_WINE_GROUPS
   Environment
   PickerWindow
+  PictureList
+  ErrorBox
+  ApplyButtons
+  ComboBoxTyping
 )
 
 set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts")

@@ -1,0 +1,146 @@
+// The two apply buttons, judged by their effect on the system as another
+// process sees it: Button1 changes the current desktop picture and leaves the
+// one stored in the profile; Button2 stores it; with no entry selected
+// neither changes anything.
+//
+// Each case starts from known values: the stored picture is a file named
+// like a listed entry but outside the picture folder (so the program starts
+// with that entry chosen, without a message, yet applying the entry gives a
+// different path), and the current picture is yet another path. The stored
+// one is put back at the end.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
+#include "support/picker.h"
+
+namespace wine_test {
+namespace {
+
+constexpr wchar_t kElsewhere[] = L"C:\\nvt-elsewhere";
+constexpr wchar_t kStoredBefore[] = L"C:\\nvt-elsewhere\\A.bmp";
+constexpr wchar_t kCurrentBefore[] = L"C:\\nvt-elsewhere\\current.bmp";
+
+std::wstring InWallpaperFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
+
+// Index of ENTRY in the combo box, -1 (and a failure) when it is not listed.
+int IndexOf(HWND combo, const std::wstring& entry) {
+  const auto entries = ComboEntries(combo);
+  const auto at = std::find(entries.begin(), entries.end(), entry);
+  EXPECT_NE(entries.end(), at) << Narrow(entry) << " is not listed";
+  return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
+}
+
+// Presses the button and returns once the program has handled the press.
+void Press(HWND button) { ASSERT_TRUE(SendAndWait(button, BM_CLICK)) << "the program did not take the press"; }
+
+class ApplyButtons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(elsewhere_.AddFolder(L"C:", L"nvt-elsewhere"));
+    ASSERT_NO_FATAL_FAILURE(elsewhere_.AddFile(kElsewhere, L"A.bmp"));
+    ASSERT_NO_FATAL_FAILURE(SetDesktopPictures(kStoredBefore, kCurrentBefore));
+  }
+
+  ProgramWindowsVersion version_{L"win7"};
+  DesktopPictureRestorer restorer_;
+  PictureFiles elsewhere_{PictureFiles::Wallpaper::kUntouched};
+};
+
+TEST_F(ApplyButtons, Button1ChangesTheCurrentPictureAndLeavesTheStoredOne) {
+  PictureFiles files;
+  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+  RunningPicker picker;
+  const auto parts = FindPickerParts(picker.WaitForForm());
+  ASSERT_TRUE(parts.Complete());
+
+  // Two presses on two entries: each press applies the entry selected then.
+  for (const wchar_t* entry : {L"b.jpg", L"壁紙.bmp"}) {
+    SCOPED_TRACE(Narrow(entry));
+    const int index = IndexOf(parts.combo, entry);
+    ASSERT_TRUE(SelectComboEntry(parts.combo, index));
+    Press(parts.button1);
+    EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+    EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
+    // The press changes nothing in the window.
+    EXPECT_EQ(index, ComboSelection(parts.combo));
+    EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+  }
+}
+
+TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
+  PictureFiles files;
+  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+  RunningPicker picker;
+  const auto parts = FindPickerParts(picker.WaitForForm());
+  ASSERT_TRUE(parts.Complete());
+
+  ASSERT_TRUE(SelectComboEntry(parts.combo, IndexOf(parts.combo, L"壁紙.bmp")));
+  Press(parts.button2);
+  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+}
+
+TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
+  struct Case {
+    const char* label;
+    std::vector<const wchar_t*> files;
+  };
+  const Case cases[] = {
+      {"selection cleared", {L"A.bmp", L"b.jpg"}},
+      {"empty list", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    PictureFiles files;
+    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+    RunningPicker picker;
+    const auto parts = FindPickerParts(c.files.empty() ? WaitForFormPastRegisteredPictureMessage(picker)
+                                                       : picker.WaitForForm());
+    ASSERT_TRUE(parts.Complete());
+    if (!c.files.empty()) {
+      // A selection made and taken back.
+      ASSERT_TRUE(SelectComboEntry(parts.combo, 0));
+      ASSERT_TRUE(SelectComboEntry(parts.combo, -1));
+    }
+    Press(parts.button1);
+    Press(parts.button2);
+    EXPECT_EQ(Narrow(kCurrentBefore), Narrow(CurrentDesktopPicture()));
+    EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
+    EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "a box opened";
+  }
+}
+
+TEST_F(ApplyButtons, AnEntrySelectedByTypingIsAppliedAndBackspaceTakesTheSelectionBack) {
+  PictureFiles files;
+  for (const wchar_t* name : {L"A.bmp", L"c.bmp", L"cc.bmp"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+  RunningPicker picker;
+  const auto parts = FindPickerParts(picker.WaitForForm());
+  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts));
+
+  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'c', 1));
+  ASSERT_EQ(IndexOf(parts.combo, L"c.bmp"), ComboSelection(parts.combo));
+  Press(parts.button1);
+  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+
+  // The field still reads "c", but no entry is selected any more.
+  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'\b', 1));
+  ASSERT_EQ(-1, ComboSelection(parts.combo));
+  Press(parts.button2);
+  EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+}
+
+}  // namespace
+}  // namespace wine_test

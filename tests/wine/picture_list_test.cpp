@@ -1,0 +1,128 @@
+// Which files the drop-down list offers, read back from the running program:
+// the folder and mask by Windows version, the order of the sorted list, the
+// files that are left out, and an empty folder.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
+#include "support/picker.h"
+
+namespace wine_test {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+std::string Join(const Names& names) {
+  std::string text = "[";
+  for (const auto& name : names) text += (text.size() > 1 ? ", " : "") + Narrow(name);
+  return text + "]";
+}
+
+// The entries the program lists when started on the current fixture.
+Names ListedEntries(RunningPicker& picker) {
+  const HWND form = picker.WaitForForm();
+  if (!form) return {L"<no window>"};
+  const auto parts = FindPickerParts(form);
+  return parts.combo ? ComboEntries(parts.combo) : Names{L"<no combo box>"};
+}
+
+bool EndsWithBmp(const std::wstring& name) {
+  return name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".bmp") == 0;
+}
+
+TEST(PictureList, Version6ListsBmpAndJpgOfTheWallpaperFolderMergedInSortedOrder) {
+  ProgramWindowsVersion version(L"win7");
+  PictureFiles files;
+  for (const wchar_t* name : {L"b.jpg", L"壁紙.bmp", L"A.bmp", L"夏.jpg", L"c.bmp", L"D.JPG"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+  // Names that neither pattern matches, and a picture outside the folder.
+  for (const wchar_t* name : {L"e.png", L"f.jpeg", L"g.bmp.txt", L"h.gif"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"outside.bmp"));
+  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\A.bmp");
+
+  RunningPicker picker;
+  // The system's order for sorted lists: letter case does not count, and the
+  // JPEG names go between the bitmaps, not after them. Double-byte names
+  // come through the ANSI code page intact.
+  const Names expected = {L"A.bmp", L"b.jpg", L"c.bmp", L"D.JPG", L"夏.jpg", L"壁紙.bmp"};
+  const Names listed = ListedEntries(picker);
+  EXPECT_EQ(Join(expected), Join(listed));
+}
+
+TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
+  ProgramWindowsVersion version(L"winxp");
+  PictureFiles files;
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-one.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"NVT-TWO.BMP"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-three.jpg"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"nvt-wallpaper.bmp"));
+  RegisteredDesktopPicture registered(std::wstring(kWindowsFolder) + L"\\nvt-one.bmp");
+
+  RunningPicker picker;
+  const Names listed = ListedEntries(picker);
+  // Wine may keep bitmaps of its own in C:\windows; these are ours.
+  auto has = [&](const wchar_t* name) { return std::find(listed.begin(), listed.end(), name) != listed.end(); };
+  EXPECT_TRUE(has(L"nvt-one.bmp")) << Join(listed);
+  EXPECT_TRUE(has(L"NVT-TWO.BMP")) << Join(listed);
+  EXPECT_FALSE(has(L"nvt-three.jpg")) << "a JPEG is listed under version 5: " << Join(listed);
+  EXPECT_FALSE(has(L"nvt-wallpaper.bmp")) << "Web\\Wallpaper is listed under version 5: " << Join(listed);
+  EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), EndsWithBmp)) << Join(listed);
+}
+
+TEST(PictureList, HiddenSystemAndFolderEntriesAreLeftOutReadOnlyFilesAreListed) {
+  ProgramWindowsVersion version(L"win7");
+  PictureFiles files;
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"plain.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"hidden.bmp", FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"system.jpg", FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"readonly.jpg", FILE_ATTRIBUTE_READONLY));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.jpg"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.bmp"));
+  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\plain.bmp");
+
+  RunningPicker picker;
+  const Names expected = {L"plain.bmp", L"readonly.jpg"};
+  EXPECT_EQ(Join(expected), Join(ListedEntries(picker)));
+}
+
+TEST(PictureList, AFolderWithoutPicturesGivesAnEmptyListAndNoErrorBox) {
+  struct Case {
+    const char* label;
+    std::vector<const wchar_t*> files;
+    std::vector<const wchar_t*> folders;
+  };
+  const Case cases[] = {
+      {"empty folder", {}, {}},
+      {"only a subfolder and other files", {L"readme.txt", L"picture.png"}, {L"sub"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ProgramWindowsVersion version(L"win7");
+    PictureFiles files;
+    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+    for (const wchar_t* name : c.folders) ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, name));
+
+    RegisteredDesktopPicture registered(L"");
+
+    // With nothing listed, the one box before the window is the program's
+    // message that no entry is the registered picture.
+    RunningPicker picker;
+    const HWND form = WaitForFormPastRegisteredPictureMessage(picker);
+    if (!form) continue;
+    const auto parts = FindPickerParts(form);
+    if (!parts.Complete()) continue;
+    EXPECT_EQ("[]", Join(ComboEntries(parts.combo)));
+    EXPECT_EQ(-1, ComboSelection(parts.combo));
+    EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
+  }
+}
+
+}  // namespace
+}  // namespace wine_test

@@ -1,0 +1,101 @@
+// Reading the current desktop picture from a fresh process.
+//
+// Wine 8 caches every SystemParametersInfo value in the process that first
+// reads it and never reads it again, so SPI_GETDESKWALLPAPER in a long-lived
+// test process keeps answering the first value it saw. A new process reads
+// the setting anew (the temporary value first, then the stored one). The test
+// program itself serves as that process: started with kReaderSwitch, it
+// writes the value to its standard output, as UTF-16, and ends before
+// GoogleTest's main runs.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
+
+namespace wine_test {
+namespace {
+
+constexpr wchar_t kReaderSwitch[] = L"--print-current-desktop-picture";
+
+bool RunAsReaderIfAsked() {
+  if (!wcsstr(GetCommandLineW(), kReaderSwitch)) return false;
+  wchar_t picture[MAX_PATH + 1] = {};
+  const UINT code = SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, picture, 0) ? 0 : 1;
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), picture, static_cast<DWORD>(wcslen(picture) * sizeof(wchar_t)),
+            &written, nullptr);
+  ExitProcess(code);
+}
+
+const bool kReaderMode = RunAsReaderIfAsked();
+
+class Handle {
+ public:
+  Handle() = default;
+  ~Handle() { Close(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE* Out() { return &handle_; }
+  HANDLE Get() const { return handle_; }
+  void Close() {
+    if (handle_) CloseHandle(handle_);
+    handle_ = nullptr;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+}  // namespace
+
+std::wstring CurrentDesktopPicture() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  Handle read_end, write_end;
+  if (!CreatePipe(read_end.Out(), write_end.Out(), &inherit, 0)) {
+    ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+    return {};
+  }
+  SetHandleInformation(read_end.Get(), HANDLE_FLAG_INHERIT, 0);
+
+  std::wstring command = L"\"" + std::wstring(self) + L"\" " + kReaderSwitch;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = nullptr;
+  startup.hStdOutput = write_end.Get();
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "could not start the desktop picture reader: " << GetLastError();
+    return {};
+  }
+  write_end.Close();
+
+  // The path is far smaller than the pipe's buffer, so the reader ends
+  // without waiting for this side to read.
+  const bool ended = WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0;
+  DWORD code = 1;
+  if (ended) GetExitCodeProcess(process.hProcess, &code);
+  else TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!ended || code != 0) {
+    ADD_FAILURE() << "the desktop picture reader failed (" << (ended ? "exit code " : "did not end ") << code
+                  << ")";
+    return {};
+  }
+  std::string bytes;
+  char buffer[1024];
+  DWORD got = 0;
+  while (ReadFile(read_end.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+}  // namespace wine_test

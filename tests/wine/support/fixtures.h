@@ -1,0 +1,97 @@
+// What a case sets up in the throw-away prefix before it starts the program,
+// each undone when the object goes out of scope: the picture folder and its
+// files, the Windows version Wine reports to the program, and the desktop
+// picture setting.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wine_test {
+
+inline constexpr wchar_t kWindowsFolder[] = L"C:\\windows";
+inline constexpr wchar_t kWebFolder[] = L"C:\\windows\\Web";
+inline constexpr wchar_t kWallpaperFolder[] = L"C:\\windows\\Web\\Wallpaper";
+
+// Files and folders made for one case. Unless told to leave it, the fixture
+// starts from a prefix without C:\windows\Web (as Wine makes it). It takes
+// away everything it made when it goes out of scope, clearing attributes
+// first.
+class PictureFiles {
+ public:
+  enum class Wallpaper {
+    kAbsentWithWeb,   // C:\windows\Web exists, Web\Wallpaper does not
+    kAbsentNoWeb,     // no C:\windows\Web at all
+    kPresent,         // C:\windows\Web\Wallpaper exists, empty
+    kUntouched,       // C:\windows\Web left as it is: files elsewhere only
+  };
+  explicit PictureFiles(Wallpaper wallpaper = Wallpaper::kPresent);
+  ~PictureFiles();
+  PictureFiles(const PictureFiles&) = delete;
+  PictureFiles& operator=(const PictureFiles&) = delete;
+
+  // A valid bitmap of WIDTH x HEIGHT pixels (whatever the name's extension)
+  // in FOLDER, then SetFileAttributesW with ATTRIBUTES when they are not 0.
+  void AddFile(const std::wstring& folder, const std::wstring& name, DWORD attributes = 0, int width = 1,
+               int height = 1);
+  void AddFolder(const std::wstring& folder, const std::wstring& name);
+
+ private:
+  std::vector<std::wstring> made_;  // files and folders, in the order made
+};
+
+// The Windows version Wine reports to nuvelto.exe (read at its start):
+// "winxp" gives major 5, "win7" major 6. Removed again on destruction.
+class ProgramWindowsVersion {
+ public:
+  explicit ProgramWindowsVersion(const wchar_t* version);
+  ~ProgramWindowsVersion();
+  ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
+  ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
+};
+
+// The desktop picture registered for the user, which the program reads at
+// start (HKCU\Control Panel\Desktop "WallPaper", REG_SZ). A registered
+// file whose name is listed has that entry chosen at start, silently; the
+// previous value is put back on destruction.
+class RegisteredDesktopPicture {
+ public:
+  explicit RegisteredDesktopPicture(const std::wstring& path);
+  ~RegisteredDesktopPicture();
+  RegisteredDesktopPicture(const RegisteredDesktopPicture&) = delete;
+  RegisteredDesktopPicture& operator=(const RegisteredDesktopPicture&) = delete;
+
+ private:
+  bool had_value_ = false;
+  std::wstring previous_;
+};
+
+// The desktop picture, as seen from outside the program.
+//
+// Wine keeps the values of SystemParametersInfo in each process once read,
+// so this process cannot see a change that another process makes. The
+// current picture is therefore read by a fresh process (this test program
+// started again in a reader mode, see desktop_picture.cpp).
+std::wstring CurrentDesktopPicture();
+// HKCU\Control Panel\Desktop "WallPaper", the picture stored in the profile.
+std::wstring StoredDesktopPicture();
+// Sets both: the stored value (SPIF_UPDATEINIFILE), then a different current
+// one that is not stored (no flag), so a later change of either shows.
+void SetDesktopPictures(const std::wstring& stored, const std::wstring& current);
+
+// Puts the stored desktop picture back as it was when constructed (which
+// also drops a temporary one).
+class DesktopPictureRestorer {
+ public:
+  DesktopPictureRestorer();
+  ~DesktopPictureRestorer();
+  DesktopPictureRestorer(const DesktopPictureRestorer&) = delete;
+  DesktopPictureRestorer& operator=(const DesktopPictureRestorer&) = delete;
+
+ private:
+  std::wstring stored_;
+};
+
+}  // namespace wine_test

@@ -1,0 +1,182 @@
+#include "support/picker.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gui.h"
+
+namespace wine_test {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TForm1";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
+constexpr wchar_t kMessageBoxClass[] = L"#32770";
+
+bool SameClass(HWND window, const wchar_t* name) { return _wcsicmp(ClassName(window).c_str(), name) == 0; }
+
+}  // namespace
+
+RunningPicker::RunningPicker(const std::wstring& arguments) {
+  std::wstring command = L"\"" NUVELTO_EXE L"\"";
+  if (!arguments.empty()) command += L" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(NUVELTO_EXE, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process_)) {
+    process_ = {};
+    ADD_FAILURE() << "could not start " << Narrow(NUVELTO_EXE) << ": error " << GetLastError();
+  }
+}
+
+RunningPicker::~RunningPicker() {
+  if (!Started()) return;
+  if (Running()) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, kPatience);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+bool RunningPicker::Running() const {
+  return Started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+HWND RunningPicker::Form() const {
+  if (!Started()) return nullptr;
+  const auto forms = TopLevelWindows(ProcessId(), kFormClass);
+  return forms.empty() ? nullptr : forms.front();
+}
+
+HWND RunningPicker::WaitForForm() {
+  if (!Started()) return nullptr;
+  HWND form = nullptr;
+  bool box = false;
+  WaitUntil([&] {
+    form = Form();
+    if (form && IsWindowVisible(form)) return true;
+    box = false;
+    for (HWND candidate : TopLevelWindows(ProcessId(), kMessageBoxClass))
+      box = box || IsWindowVisible(candidate);
+    return box || !Running();
+  });
+  if (form && IsWindowVisible(form)) return form;
+  ADD_FAILURE() << "the picker window did not show; " << Describe();
+  return nullptr;
+}
+
+HWND RunningPicker::WaitForBox() {
+  if (!Started()) return nullptr;
+  HWND box = nullptr;
+  WaitUntil([&] {
+    const auto boxes = TopLevelWindows(ProcessId(), kMessageBoxClass);
+    for (HWND candidate : boxes)
+      if (IsWindowVisible(candidate)) box = candidate;
+    return box != nullptr || !Running();
+  });
+  if (!box) ADD_FAILURE() << "no message box appeared; " << Describe();
+  return box;
+}
+
+std::optional<DWORD> RunningPicker::WaitForExit() {
+  if (!Started() || WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+std::string RunningPicker::Describe() const {
+  if (!Running()) {
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return "the process ended with exit code " + std::to_string(code);
+  }
+  std::string what = "the process is running";
+  for (HWND box : TopLevelWindows(ProcessId(), kMessageBoxClass)) {
+    if (!IsWindowVisible(box)) continue;
+    const MessageBoxView view = ReadMessageBox(box);
+    what += " and shows a box \"" + Narrow(view.caption) + "\": \"" + Narrow(view.text) + "\"";
+  }
+  if (HWND form = Form()) what += IsWindowVisible(form) ? ", form visible" : ", form hidden";
+  return what;
+}
+
+PickerWindow FindPickerParts(HWND form) {
+  PickerWindow parts;
+  parts.form = form;
+  if (!form) return parts;
+  parts.application = GetWindow(form, GW_OWNER);
+  for (HWND child : Children(form)) {
+    if (SameClass(child, L"ListBox")) {
+      parts.file_list = child;
+    } else if (SameClass(child, L"ComboBox")) {
+      parts.combo = child;
+    } else if (SameClass(child, L"Button")) {
+      const std::wstring caption = WindowText(child);
+      if (caption == L"一時変更") parts.button1 = child;
+      if (caption == L"恒久変更") parts.button2 = child;
+      if (caption == L"戻る") parts.button3 = child;
+    }
+  }
+  if (parts.combo) parts.combo_edit = FindWindowExW(parts.combo, nullptr, L"Edit", nullptr);
+  EXPECT_TRUE(parts.application && SameClass(parts.application, kApplicationClass))
+      << "the form's owner is not the application window";
+  EXPECT_NE(nullptr, parts.file_list) << "no list box on the form";
+  EXPECT_NE(nullptr, parts.combo) << "no combo box on the form";
+  EXPECT_NE(nullptr, parts.combo_edit) << "the combo box has no edit field";
+  EXPECT_NE(nullptr, parts.button1) << "no button 一時変更";
+  EXPECT_NE(nullptr, parts.button2) << "no button 恒久変更";
+  EXPECT_NE(nullptr, parts.button3) << "no button 戻る";
+  return parts;
+}
+
+HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker) {
+  const HWND box = picker.WaitForBox();
+  if (!box) return nullptr;
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_EQ(L"nuvelto", view.caption);
+  EXPECT_EQ(L"登録壁紙情報が得られません。=", view.text) << "not the registered-picture message";
+  EXPECT_FALSE(view.icon_shown) << "the message has an icon: an error box?";
+  if (!PressOk(box) || !WaitUntil([&] { return !IsWindow(box); })) {
+    ADD_FAILURE() << "the message did not close";
+    return nullptr;
+  }
+  return picker.WaitForForm();
+}
+
+std::vector<std::wstring> ComboEntries(HWND combo) {
+  std::vector<std::wstring> entries;
+  LRESULT count = 0;
+  if (!SendAndWait(combo, CB_GETCOUNT, 0, 0, &count) || count < 0) {
+    ADD_FAILURE() << "the combo box did not answer CB_GETCOUNT";
+    return entries;
+  }
+  for (LRESULT i = 0; i < count; ++i) {
+    // The wide message: Wine 8 hands the ANSI one across processes as UTF-16.
+    wchar_t text[1024] = {};
+    LRESULT length = 0;
+    SendAndWait(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), &length);
+    entries.emplace_back(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  return entries;
+}
+
+int ComboSelection(HWND combo) {
+  LRESULT selection = CB_ERR;
+  SendAndWait(combo, CB_GETCURSEL, 0, 0, &selection);
+  return static_cast<int>(selection);
+}
+
+bool SelectComboEntry(HWND combo, int index) {
+  LRESULT result = CB_ERR;
+  SendAndWait(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0, &result);
+  return ComboSelection(combo) == index;
+}
+
+void ClearComboField(const PickerWindow& parts) {
+  SendAndWait(parts.combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendAndWait(parts.combo_edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  ASSERT_EQ(-1, ComboSelection(parts.combo));
+  ASSERT_EQ(L"", WindowText(parts.combo_edit));
+}
+
+}  // namespace wine_test

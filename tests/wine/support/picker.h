@@ -1,0 +1,81 @@
+// The program under test as a running process, and its window's parts as a
+// second process finds them.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wine_test {
+
+// One run of nuvelto.exe. The process is ended (TerminateProcess) when the
+// object goes out of scope and it is still running, so a failing test never
+// leaves a program behind.
+class RunningPicker {
+ public:
+  // Starts the program with ARGUMENTS appended to its quoted path, exactly as
+  // given (no quoting added); no arguments gives the bare quoted path.
+  explicit RunningPicker(const std::wstring& arguments = {});
+  ~RunningPicker();
+  RunningPicker(const RunningPicker&) = delete;
+  RunningPicker& operator=(const RunningPicker&) = delete;
+
+  bool Started() const { return process_.hProcess != nullptr; }
+  DWORD ProcessId() const { return process_.dwProcessId; }
+  bool Running() const;
+
+  // The picker window once it is visible. Fails the test and returns nullptr
+  // when it does not appear in time, saying what showed instead (an error
+  // box and its text, or the process's end).
+  HWND WaitForForm();
+  // A message box (#32770) of this process. Fails the test and returns nullptr
+  // when none appears in time.
+  HWND WaitForBox();
+  // The picker window of this process whether shown or not, or nullptr.
+  HWND Form() const;
+  // The exit code once the process has ended, or nothing when it is still
+  // running after the patience.
+  std::optional<DWORD> WaitForExit();
+
+ private:
+  std::string Describe() const;
+  PROCESS_INFORMATION process_{};
+};
+
+// The program's windows: the application window, the form and the form's
+// controls, found by class and caption (the controls have no ids).
+struct PickerWindow {
+  HWND application = nullptr;  // "TApplication", owner of the form
+  HWND form = nullptr;         // "TForm1"
+  HWND file_list = nullptr;    // the hidden LISTBOX
+  HWND combo = nullptr;        // the COMBOBOX
+  HWND combo_edit = nullptr;   // its edit field
+  HWND button1 = nullptr;      // "一時変更"
+  HWND button2 = nullptr;      // "恒久変更"
+  HWND button3 = nullptr;      // "戻る"
+
+  // Whether every part was found.
+  bool Complete() const {
+    return application && form && file_list && combo && combo_edit && button1 && button2 && button3;
+  }
+};
+
+// Finds the parts of FORM; fails the test for any that is missing.
+PickerWindow FindPickerParts(HWND form);
+
+// The program's message that the registered desktop picture cannot be
+// determined, which opens before the window when no listed entry bears the
+// registered picture's name (an empty list, say). Checks that the box that
+// opens is that message, closes it and returns the window once it shows.
+HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker);
+
+// The entries of a combo box of another process, in list order.
+std::vector<std::wstring> ComboEntries(HWND combo);
+int ComboSelection(HWND combo);
+bool SelectComboEntry(HWND combo, int index);
+// Leaves the combo box with no entry selected and an empty edit field.
+void ClearComboField(const PickerWindow& parts);
+
+}  // namespace wine_test
