@@ -4,6 +4,7 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/bitmap_reader.h"
 #include "platform/texts.h"
@@ -27,6 +28,17 @@ void ErrorExit(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
+// Each scan of a progressive file is a pass over the whole picture, and a file
+// may hold any number of scans: 45 KB of empty scans over a large picture kept
+// the decoder busy for a minute, and the time grows with the file. Decoding
+// ends with an error after this many scans, the limit libjpeg-turbo's own
+// TurboJPEG interface applies; ordinary progressive files hold about ten.
+constexpr int kMaxScans = 500;
+
+void CheckScanCount(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) ERREXIT(info, JERR_BAD_PROGRESSION);
+}
+
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
@@ -38,6 +50,7 @@ class Decompressor {
     errors_.base.error_exit = ErrorExit;
     errors_.base.emit_message = IgnoreMessage;  // warnings: damaged or truncated data
     errors_.base.output_message = IgnoreOutput;
+    progress_.progress_monitor = CheckScanCount;
   }
   ~Decompressor() {
     if (created_) jpeg_destroy_decompress(&info_);
@@ -53,9 +66,11 @@ class Decompressor {
     jpeg_create_decompress(&info_);
     created_ = true;
   }
+  void LimitScans() { info_.progress = &progress_; }
 
  private:
   ErrorManager errors_{};
+  jpeg_progress_mgr progress_{};
   jpeg_decompress_struct info_{};
   bool created_ = false;
 };
@@ -95,6 +110,7 @@ void ConfigureDecoding(jpeg_decompress_struct& info, bool quantizeColour) {
 
 bool Start(Decompressor& jpeg, bool quantizeColour) {
   if (setjmp(jpeg.Jump())) return false;
+  jpeg.LimitScans();
   ConfigureDecoding(jpeg.Info(), quantizeColour);
   jpeg_start_decompress(&jpeg.Info());
   return true;
