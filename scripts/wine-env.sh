@@ -52,9 +52,10 @@ wine_env() {
   mkdir -p "$NUVELTO_WINE_DIR/home"
   export HOME="$NUVELTO_WINE_DIR/home"
   # Japanese ANSI code page (932) needs the generated ja_JP.UTF-8 locale and
-  # nothing that overrides LANG.
+  # nothing that overrides LANG. NUVELTO_WINE_LANG picks another locale for
+  # the groups that check the program on a Western system (C.UTF-8: 1252).
   unset LC_ALL LC_CTYPE LC_MESSAGES LC_COLLATE LC_NUMERIC LC_TIME LC_MONETARY LANGUAGE
-  export LANG=ja_JP.UTF-8
+  export LANG=${NUVELTO_WINE_LANG:-ja_JP.UTF-8}
   export WINEDEBUG=-all
   # No menu entries or file associations written to the host.
   export WINEDLLOVERRIDES="winemenubuilder.exe=d"

@@ -1,0 +1,61 @@
+// The program on a system whose ANSI code page is Western (1252), not
+// Japanese: its own texts are kept as Unicode, so the captions and messages
+// read the same as on a Japanese system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
+#include "support/picker.h"
+
+namespace wine_test {
+namespace {
+
+TEST(WesternCodePage, RunsUnderCodePage1252) {
+  // The group's environment, not the program, decides this; without it the
+  // other cases below would prove nothing.
+  EXPECT_EQ(1252u, GetACP());
+}
+
+TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
+  PictureFiles pictures;
+  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RunningPicker picker;
+  const HWND form = picker.WaitForForm();
+  ASSERT_TRUE(form);
+  const PickerWindow parts = FindPickerParts(form);  // finds the buttons by their Japanese captions
+  ASSERT_TRUE(parts.Complete());
+  EXPECT_EQ(L"nuvelto   V1.2 2008.4", WindowText(form));
+  EXPECT_EQ(L"nuvelto", WindowText(parts.application));
+  EXPECT_EQ(L"一時変更", WindowText(parts.button1));
+  EXPECT_EQ(L"恒久変更", WindowText(parts.button2));
+  EXPECT_EQ(L"戻る", WindowText(parts.button3));
+}
+
+TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
+  {
+    PictureFiles missing(PictureFiles::Wallpaper::kAbsentWithWeb);
+    RunningPicker picker;
+    const HWND box = picker.WaitForBox();
+    ASSERT_TRUE(box);
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_EQ(L"nuvelto", view.caption);
+    EXPECT_EQ(L"ファイルが見つかりません.", view.text);
+  }
+  {
+    PictureFiles empty;  // nothing listed: the message that no picture matched
+    RunningPicker picker;
+    const HWND box = picker.WaitForBox();
+    ASSERT_TRUE(box);
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_EQ(L"nuvelto", view.caption);
+    EXPECT_EQ(L"登録壁紙情報が得られません。=", view.text);
+  }
+}
+
+}  // namespace
+}  // namespace wine_test
