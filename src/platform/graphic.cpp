@@ -36,7 +36,7 @@ Bytes ReadWholeFile(const std::string& path) {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) throw EReadError(texts::kStreamReadError);
   if (size.QuadPart > kMaxFileSize) {
-    throw EInvalidGraphic(FormatText(texts::kPictureTooLarge, std::to_string(size.QuadPart) + " bytes"));
+    throw EInvalidGraphic(FormatText(texts::kPictureTooLarge, std::to_string(size.QuadPart) + " バイト"));
   }
   Bytes bytes(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;

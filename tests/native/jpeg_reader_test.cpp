@@ -12,8 +12,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Encodes a w x h picture: colour bands, or a grey ramp.
-Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive) {
+// Encodes a w x h picture: colour bands, or a grey ramp; with cmyk, four
+// components of a flat colour.
+Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive, bool cmyk = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -23,8 +24,8 @@ Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive) {
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = grayscale ? 1 : 3;
-  info.in_color_space = grayscale ? JCS_GRAYSCALE : JCS_RGB;
+  info.input_components = grayscale ? 1 : cmyk ? 4 : 3;
+  info.in_color_space = grayscale ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 95, TRUE);
   if (progressive) jpeg_simple_progression(&info);
@@ -32,7 +33,9 @@ Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive) {
   std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < width; ++x) {
-      if (grayscale) {
+      if (cmyk) {
+        for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<JSAMPLE>(c * 60);
+      } else if (grayscale) {
         row[x] = static_cast<JSAMPLE>(x * 255 / (width - 1));
       } else {
         // Left third red, middle green, right blue.
@@ -153,6 +156,21 @@ TEST(JpegReader, LibraryErrorsCarryTheirMessageNumbers) {
   EXPECT_EQ(ErrorNumber(bitmap, true), 53);
   const Bytes soiOnly = {0xFF, 0xD8};
   EXPECT_NE(ErrorNumber(soiOnly, false), 0);
+}
+
+TEST(JpegReader, FourComponentPicturesAreRefusedWhenDecoded) {
+  // CMYK pictures: the header reads, the decoding refuses the conversion
+  // (message 27), with or without colour reduction.
+  const Bytes bytes = EncodeJpeg(16, 16, false, false, true);
+  EXPECT_EQ(platform::ReadJpegHeader(bytes.data(), bytes.size()).components, 4);
+  EXPECT_EQ(ErrorNumber(bytes, true), 27);
+  VectorCanvas canvas;
+  try {
+    platform::DecodeJpeg(bytes.data(), bytes.size(), true, canvas);
+    ADD_FAILURE() << "a CMYK picture was reduced to a palette";
+  } catch (const platform::EJPEG& error) {
+    EXPECT_EQ(error.MessageNumber(), 27);
+  }
 }
 
 TEST(JpegReader, TruncatedDataIsCompletedWithoutAnError) {
