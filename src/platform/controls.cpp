@@ -10,27 +10,14 @@ namespace platform {
 
 TControl::TControl(TForm& form, Bounds bounds) : form_(form), bounds_(bounds) { form.Register(*this); }
 
-void TControl::SetLeft(int left) {
-  const Bounds old = bounds_;
-  bounds_.left = left;
-  BoundsChanged(old);
-}
+void TControl::SetLeft(int left) { Change(&Bounds::left, left); }
+void TControl::SetTop(int top) { Change(&Bounds::top, top); }
+void TControl::SetWidth(int width) { Change(&Bounds::width, width); }
+void TControl::SetHeight(int height) { Change(&Bounds::height, height); }
 
-void TControl::SetTop(int top) {
+void TControl::Change(int Bounds::*side, int value) {
   const Bounds old = bounds_;
-  bounds_.top = top;
-  BoundsChanged(old);
-}
-
-void TControl::SetWidth(int width) {
-  const Bounds old = bounds_;
-  bounds_.width = width;
-  BoundsChanged(old);
-}
-
-void TControl::SetHeight(int height) {
-  const Bounds old = bounds_;
-  bounds_.height = height;
+  bounds_.*side = value;
   BoundsChanged(old);
 }
 

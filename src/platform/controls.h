@@ -44,6 +44,9 @@ class TControl {
   virtual void BoundsChanged(const Bounds& old) = 0;
   TForm& form_;
   Bounds bounds_;
+
+ private:
+  void Change(int Bounds::*side, int value);
 };
 
 // A control with a window of its own.

@@ -33,15 +33,10 @@ inline constexpr char kCannotInsertLine[] = "行を挿入できません";
 inline constexpr char kRegistryReadFailed[] = "'%s' の取得に失敗しました";
 inline constexpr char kRegistryBadType[] = "'%s' のデータ型が不正です";
 
-}  // namespace texts
-
-namespace texts {
 // Errors of the runtime itself, shown in the error box like any other.
 inline constexpr char kOutOfMemory[] = "メモリが不足しています";
 inline constexpr char kUnexpectedError[] = "予期しないエラーが発生しました";
-}  // namespace texts
 
-namespace texts {
 // Pictures in the preview box.
 inline constexpr char kUnknownExtension[] = "拡張子 .%s の画像形式は処理できません";
 inline constexpr char kCannotOpenFile[] = "ファイル \"%s\" は開けません。%s";
@@ -50,9 +45,7 @@ inline constexpr char kSystemError[] = "システムエラー。コード：%d.\
 inline constexpr char kStreamReadError[] = "ストリームからの読み込みエラー";
 inline constexpr char kJpegError[] = "JPEG エラー #%d";
 inline constexpr char kPictureTooLarge[] = "画像が大きすぎて表示できません: %s";
-}  // namespace texts
-
-namespace texts {
 inline constexpr char kInvalidIcon[] = "アイコンイメージが不正です";
 inline constexpr char kInvalidMetafile[] = "メタファイルが不正です";
+
 }  // namespace texts
