@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (tests/fuzz) and runs each for a bounded time.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+#   SECONDS   time per target (default 25)
+#   TARGET    bitmap, jpeg (default: both)
+#
+# Exits non-zero when a target reports a finding: a sanitizer report (out of
+# bounds, use after free, undefined behaviour, a leak), a failed check of the
+# target, an uncaught exception, an input slower than the time-out, or memory
+# above the limit. The input that caused it is kept in
+# build/fuzz/findings/TARGET/ and the run's output in build/fuzz/logs/; the
+# end of the log is printed. To reproduce:  build/fuzz/TARGET_fuzzer FILE
+#
+# What is built, once and then reused:
+#   build/deps/libjpeg-asan  libjpeg-turbo with the sanitizers (scripts/build-libjpeg-asan.sh)
+#   build/fuzz/seeds         seed pictures (tests/fuzz/make-seeds.sh)
+#   build/fuzz               the fuzzers (tests/fuzz/CMakeLists.txt)
+# The corpus that a run grows stays in build/fuzz/corpus/TARGET, so every run
+# starts where the last one stopped.
+#
+# A longer run, e.g. before a release or after a change to a reader: an hour
+# per target, both targets at once on a machine with two cores:
+#   scripts/fuzz.sh 3600 bitmap & scripts/fuzz.sh 3600 jpeg & wait
+# or several workers of one target (libFuzzer's own parallel mode; each
+# worker writes build/fuzz/logs/fuzz-N.log into the current folder):
+#   FUZZ_ARGS="-jobs=4 -workers=2" scripts/fuzz.sh 3600 jpeg
+# FUZZ_ARGS is passed on to libFuzzer as it is.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+seconds=${1:-25}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(bitmap jpeg)
+case $seconds in ''|*[!0-9]*) echo "usage: ${0##*/} [SECONDS] [bitmap|jpeg]..." >&2; exit 2 ;; esac
+for t in "${targets[@]}"; do
+  case $t in bitmap|jpeg) ;; *) echo "${0##*/}: unknown target '$t' (bitmap, jpeg)" >&2; exit 2 ;; esac
+done
+
+out="$root/build/fuzz"
+# Limits of one run: 2 GB of memory (a picture at the reader's own pixel
+# limit is never decoded here, see jpeg_fuzzer.cpp), 10 s for one input.
+rss_limit_mb=2048
+input_timeout=10
+
+# Debian packages the fuzzers need: clang with its fuzzer and sanitizer
+# runtimes, the seed tools.
+packages=(clang libclang-rt-dev cmake ninja-build imagemagick libjpeg-turbo-progs python3 dpkg-dev patch)
+missing=()
+for p in "${packages[@]}"; do
+  [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "${0##*/}: missing packages, installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "== installing ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Building: one caller at a time (ctest may start both targets at once).
+mkdir -p "$out"
+exec {lock}>"$out/.build.lock"
+flock "$lock"
+"$root/scripts/build-libjpeg-asan.sh" "$root"
+seed_key=$(sha256sum "$root/tests/fuzz/make-seeds.sh" | cut -d' ' -f1)
+if [ "$(cat "$out/seeds/.key" 2>/dev/null)" != "$seed_key" ]; then
+  "$root/tests/fuzz/make-seeds.sh" "$out/seeds" >/dev/null
+  echo "$seed_key" >"$out/seeds/.key"
+fi
+if [ ! -f "$out/build.ninja" ]; then
+  cmake -S "$root/tests/fuzz" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DNUVELTO_LIBJPEG_ASAN="$root/build/deps/libjpeg-asan" >"$out/configure.log" 2>&1 ||
+    { cat "$out/configure.log" >&2; exit 1; }
+fi
+ninja -C "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; exit 1; }
+flock -u "$lock"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1:allocator_may_return_null=0:abort_on_error=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+
+status=0
+for t in "${targets[@]}"; do
+  corpus="$out/corpus/$t"
+  findings="$out/findings/$t"
+  log="$out/logs/$t.log"
+  mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  echo "== fuzzing $t for $seconds s (corpus $corpus)"
+  rc=0
+  # read FUZZ_ARGS word by word; the outer timeout only guards against
+  # libFuzzer itself not stopping.
+  # shellcheck disable=SC2086
+  (cd "$out/logs" && timeout -k 10 $((seconds + 120)) "$out/${t}_fuzzer" \
+    -max_total_time="$seconds" -timeout="$input_timeout" -rss_limit_mb="$rss_limit_mb" \
+    -dict="$root/tests/fuzz/$t.dict" -artifact_prefix="$findings/" -print_final_stats=1 \
+    ${FUZZ_ARGS:-} "$corpus" "$out/seeds/$t") >"$log" 2>&1 || rc=$?
+  if [ $rc -ne 0 ]; then
+    echo "!! $t: finding (exit code $rc); log $log, input(s) in $findings:" >&2
+    tail -n 60 "$log" >&2
+    status=1
+  else
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n1)
+    echo "   $t: no finding; ${runs:-?} inputs in $seconds s, $cov, corpus $(find "$corpus" -type f | wc -l) files"
+  fi
+done
+exit $status
