@@ -1,0 +1,73 @@
+# shellcheck shell=bash
+# What bench/preview.sh and bench/startup.sh share. Source it.
+#
+#   bench_prepare NAME     builds the program (scripts/setup.sh, skipped with
+#                          NUVELTO_BENCH_NO_SETUP=1 when build/win is current) and
+#                          bench_probe.exe; starts a private Xvfb; makes a
+#                          throw-away prefix BENCH_PREFIX from the test template
+#                          and sets BENCH_WALLPAPER to its picture folder
+#   bench_start_server     registers BENCH_REGISTERED as the desktop picture,
+#                          then starts a warm wineserver for the prefix
+#   bench_probe ARGS...    runs build/bench/bench_probe.exe under Wine
+# Everything started is stopped, and the prefix removed, when the script exits.
+
+bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
+# shellcheck source-path=SCRIPTDIR source=../scripts/wine-env.sh
+. "$bench_here/../scripts/wine-env.sh"
+BENCH_ROOT=$NUVELTO_ROOT
+BENCH_BUILD="$BENCH_ROOT/build/bench"
+BENCH_EXE_WIN=$(wine_path "$BENCH_ROOT/build/win/nuvelto.exe")
+BENCH_RUNS=${BENCH_RUNS:-5}
+
+bench_log() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
+
+bench_cleanup() {
+  [ -n "${BENCH_PREFIX:-}" ] && [ -d "$BENCH_PREFIX" ] && wine_server_stop "$BENCH_PREFIX"
+  [ -n "${BENCH_STATE:-}" ] && xvfb_stop "$BENCH_STATE"
+  [ -n "${BENCH_WORK:-}" ] && rm -rf "$BENCH_WORK"
+  return 0
+}
+
+bench_prepare() {
+  local name=$1
+  if [ "${NUVELTO_BENCH_NO_SETUP:-0}" != 1 ]; then
+    "$BENCH_ROOT/scripts/setup.sh" >/dev/null
+  fi
+  [ -f "$BENCH_ROOT/build/win/nuvelto.exe" ] || { bench_log "no build/win/nuvelto.exe (run scripts/setup.sh)"; exit 1; }
+  cmake -S "$bench_here" -B "$BENCH_BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$BENCH_ROOT/cmake/mingw-posix.cmake" \
+    >"$BENCH_ROOT/build/bench-configure.log" 2>&1 || { cat "$BENCH_ROOT/build/bench-configure.log" >&2; exit 1; }
+  ninja -C "$BENCH_BUILD" >"$BENCH_ROOT/build/bench-build.log" 2>&1 || { cat "$BENCH_ROOT/build/bench-build.log" >&2; exit 1; }
+
+  trap bench_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  wine_env
+  wine_template_ensure
+  mkdir -p "$BENCH_ROOT/build/bench-run"
+  BENCH_WORK=$(mktemp -d "$BENCH_ROOT/build/bench-run/$name.XXXXXX")
+  BENCH_STATE="$BENCH_WORK/state"
+  BENCH_PREFIX="$BENCH_WORK/prefix"
+  xvfb_start "$BENCH_STATE"
+  wine_prefix_clone "$BENCH_PREFIX"
+  export WINEPREFIX="$BENCH_PREFIX"
+  BENCH_WALLPAPER="$BENCH_PREFIX/drive_c/windows/Web/Wallpaper"
+  mkdir -p "$BENCH_WALLPAPER"
+}
+
+bench_start_server() {
+  cat >"$BENCH_WORK/bench.reg.txt" <<EOF
+Windows Registry Editor Version 5.00
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"WallPaper"="C:\\\\windows\\\\Web\\\\Wallpaper\\\\$BENCH_REGISTERED"
+EOF
+  wine_reg_import "$BENCH_PREFIX" "$BENCH_WORK/bench.reg.txt"
+  WINEPREFIX="$BENCH_PREFIX" "$WINESERVER" -w
+  wine_server_start "$BENCH_PREFIX" || { cat "$BENCH_PREFIX.server.log" >&2; exit 1; }
+}
+
+bench_probe() {
+  "$WINE64" "$BENCH_BUILD/bench_probe.exe" "$@" </dev/null 2>&1 | tr -d '\r'
+  return "${PIPESTATUS[0]}"
+}
+
