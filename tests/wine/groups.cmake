@@ -13,6 +13,9 @@ set(NUVELTO_WINE_GROUPS
   ErrorBox
   ApplyButtons
   ComboBoxTyping
+  StartSelection
+  RegisteredValueTypes
+  RegisteredPaths
   VersionInfo
 )
 # Groups run with a Western ANSI code page (1252) instead of the Japanese one.

@@ -1,0 +1,124 @@
+// Registered desktop picture paths of every shape, against real folders:
+// the file's name picks the entry wherever the file lies; a name that no
+// entry bears, a folder or a wildcard gives the first entry and the message;
+// a file or folder that is gone stops start-up with the error box.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/gui.h"
+#include "support/picker.h"
+#include "support/registry_values.h"
+#include "support/start_outcome.h"
+
+namespace wine_test {
+namespace {
+
+class RegisteredPaths : public StartFixture {};
+
+struct Case {
+  const char* label;
+  std::string path;  // a REG_SZ in code page 932
+  StartOutcome expected;
+};
+
+void RunCases(const Case* begin, const Case* end) {
+  for (const Case* c = begin; c != end; ++c) {
+    SCOPED_TRACE(std::string(c->label) + ": " + c->path);
+    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c->path));
+    if (testing::Test::HasFatalFailure()) return;
+    ExpectStartOutcome(c->expected);
+  }
+}
+
+TEST_F(RegisteredPaths, AnExistingFileSelectsTheEntryOfItsNameAndThePictureFolderFileIsPreviewed) {
+  const Case cases[] = {
+      {"in the picture folder", "C:\\windows\\Web\\Wallpaper\\tide.bmp", StartOutcome::Matched(L"tide.bmp", kTide)},
+      // C:\pics\tide.bmp looks different: the preview shows the listed one.
+      {"in another folder", "C:\\pics\\tide.bmp", StartOutcome::Matched(L"tide.bmp", kTide)},
+      {"other ASCII letter case than the entry", "C:\\PICS\\SEA.BMP", StartOutcome::Matched(L"Sea.bmp", kSea)},
+      {"in square brackets", "[C:\\pics\\sea.bmp]", StartOutcome::Matched(L"Sea.bmp", kSea)},
+      {"without a drive: on the current directory's drive", "\\pics\\tide.bmp",
+       StartOutcome::Matched(L"tide.bmp", kTide)},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(RegisteredPaths, PathsThatNameNoEntryGiveTheFirstEntryAndTheMessage) {
+  const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);
+  const Case cases[] = {
+      {"an existing file that is no entry", "C:\\pics\\other.bmp", first},
+      {"a folder", "C:\\pics", first},
+      {"a folder with a final backslash", "C:\\pics\\", first},
+      // Split, C:q would fail: the current folder of drive C: has no file q.
+      {"3 bytes, not split", "C:q", first},
+      {"3 bytes, a drive's root", "C:\\", first},
+      // No file can bear these names, so nothing is looked for on disk.
+      {"a * in the file part", "C:\\pics\\*.bmp", first},
+      {"a ? in the file part", "C:\\pics\\se?.bmp", first},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(RegisteredPaths, AMissingFileOrFolderStopsStartUpWithTheErrorBox) {
+  const auto not_found = StartOutcome::Stopped(L"ファイルが見つかりません.");
+  const auto bad_path = StartOutcome::Stopped(L"ファイル名の指定が間違っています.");
+  const Case cases[] = {
+      {"file deleted, its folder present", "C:\\pics\\gone.bmp", not_found},
+      {"4 bytes, split: no file or folder q in the root", "C:\\q", not_found},
+      {"the file's folder deleted", "C:\\pics\\gone\\sea.bmp", not_found},
+      {"the folder above deleted too", "C:\\gone\\deeper\\sea.bmp", bad_path},
+      {"without a drive, folder deleted", "\\gone\\sea.bmp", not_found},
+      // Wine has no drive Q:, and reports it as a folder on the way.
+      {"a drive that does not exist", "Q:\\pics\\sea.bmp", bad_path},
+      {"in square brackets, file deleted", "[C:\\pics\\gone.bmp]", not_found},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(RegisteredPaths, NamesEqualUnderTheLetterFoldingMatchAndTheLastOneWins) {
+  // In code page 932, ア is 0x83 0x41 and ヂ 0x83 0x61: their second bytes
+  // differ only as 'A' and 'a' do, so the byte-wise folding takes them for
+  // the same name.
+  const std::string a = "\x83\x41.bmp", di = "\x83\x61.bmp";
+  constexpr COLORREF kA = RGB(96, 0, 192), kDi = RGB(255, 128, 0);
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, a, kA));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, di, kDi));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", a, kElsewhere));
+
+  // The sorted list puts ア before ヂ, so the later match is ヂ.
+  {
+    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, std::string(kPictureFolderA) + "\\alpha.bmp"));
+    RunningPicker picker(L"R");
+    const HWND form = picker.WaitForForm();
+    ASSERT_NE(nullptr, form);
+    const auto entries = ComboEntries(FindPickerParts(form).combo);
+    ASSERT_EQ(5u, entries.size());
+    ASSERT_EQ(L"ア.bmp", entries[3]);
+    ASSERT_EQ(L"ヂ.bmp", entries[4]);
+  }
+  const Case cases[] = {
+      {"ア registered, in the picture folder", std::string(kPictureFolderA) + "\\" + a,
+       StartOutcome::Matched(L"ヂ.bmp", kDi)},
+      {"ア registered, in another folder", "C:\\pics\\" + a, StartOutcome::Matched(L"ヂ.bmp", kDi)},
+      {"ヂ registered", std::string(kPictureFolderA) + "\\" + di, StartOutcome::Matched(L"ヂ.bmp", kDi)},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+TEST_F(RegisteredPaths, PathsLongerThanMaxPathEndInAnErrorBoxAndTheProgramRunsOn) {
+  // 400 bytes and more: the system refuses the names, which the program
+  // reports with the system's error code.
+  const std::string long_name(400, 'a');
+  const Case cases[] = {
+      {"a long file name in an existing folder", "C:\\pics\\" + long_name + ".bmp",
+       StartOutcome::Stopped(L"I/O エラー (206)")},
+      {"a long folder name", "C:\\pics\\" + long_name + "\\sea.bmp", StartOutcome::Stopped(L"I/O エラー (206)")},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+}  // namespace wine_test

@@ -1,0 +1,155 @@
+// The initial selection: the message dialog that opens when no entry is the
+// registered picture (before the window, after the first entry has been
+// selected; closed with OK, Enter or Esc), an empty list, and a first or
+// matched entry whose preview fails, which shows the error instead of the
+// message.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
+#include "support/painted_pictures.h"
+#include "support/picker.h"
+#include "support/process_state.h"
+#include "support/registry_values.h"
+#include "support/start_outcome.h"
+
+namespace wine_test {
+namespace {
+
+constexpr COLORREF kAlpha = RGB(0, 160, 0);
+constexpr COLORREF kSea = RGB(0, 64, 192);
+
+class StartSelection : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics")); }
+
+  ProgramWindowsVersion version_{L"win7"};
+  PictureFiles folders_;
+  PaintedPictures pictures_;
+};
+
+void PressKey(WORD key) {
+  INPUT inputs[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = key;
+    inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+  }
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnterOrEsc) {
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
+  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, "C:\\pics\\other.bmp"));
+
+  enum class Close { kOkButton, kEnter, kEsc };
+  const struct {
+    const char* label;
+    Close close;
+  } cases[] = {{"OK pressed", Close::kOkButton}, {"Enter", Close::kEnter}, {"Esc", Close::kEsc}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RunningPicker picker(L"R");
+    const HWND box = picker.WaitForBox();
+    if (!box) continue;
+
+    // The dialog: caption, the text unchanged, no icon, one OK button.
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_EQ(L"nuvelto", view.caption);
+    EXPECT_EQ("登録壁紙情報が得られません。=", Narrow(view.text));
+    EXPECT_EQ(std::vector<std::wstring>{L"OK"}, view.buttons);
+    for (HWND child : Children(box)) {
+      const bool icon = _wcsicmp(ClassName(child).c_str(), L"Static") == 0 &&
+                        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+      EXPECT_FALSE(icon && IsWindowVisible(child)) << "the message has an icon";
+    }
+
+    // It stands alone: the window is not shown yet, although the first
+    // entry is already selected; the program's other windows take no input.
+    const HWND form = picker.Form();
+    ASSERT_NE(nullptr, form) << "the window is created before its creation handler runs";
+    EXPECT_FALSE(IsWindowVisible(form)) << "the window showed before the message";
+    EXPECT_EQ(0, ComboSelection(FindPickerParts(form).combo)) << "the first entry is selected before the message";
+    const HWND application = GetWindow(form, GW_OWNER);
+    EXPECT_FALSE(application && IsWindowEnabled(application)) << "the message is not modal";
+
+    switch (c.close) {
+      case Close::kOkButton:
+        ASSERT_TRUE(PressOk(box));
+        break;
+      case Close::kEnter:
+      case Close::kEsc:
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; })) << "the message is not in front";
+        PressKey(c.close == Close::kEnter ? VK_RETURN : VK_ESCAPE);
+        break;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the message did not close";
+
+    // Then the window, with the first entry's picture.
+    if (!picker.WaitForForm()) continue;
+    const PickerWindow parts = FindPickerParts(form);
+    EXPECT_EQ(0, ComboSelection(parts.combo));
+    EXPECT_EQ(kAlpha, WaitForScreenPixel(form, kPreviewLeft + 90, kPreviewTop + 72, kAlpha));
+    EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(CurrentDirectoryOf(picker.ProcessId())));
+    EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
+  }
+}
+
+TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessage) {
+  // The first entry and a later one are not pictures.
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "alpha.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "tide.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "tide.bmp", kSea));
+
+  const std::wstring invalid = L"ビットマップイメージが不正です.";
+  const struct {
+    const char* label;
+    std::string registered;
+    StartOutcome expected;
+  } cases[] = {
+      // The error ends the start-up where the message would have come:
+      // the entry stays selected and the window opens in its layout and
+      // colour, with nothing in the preview box.
+      {"no entry matches", "C:\\pics\\other.bmp",
+       {StartOutcome::Box::kError, invalid, L"alpha.bmp", kRedBackground, false}},
+      {"the matched entry", "C:\\pics\\tide.bmp",
+       {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, false}},
+      {"a good picture matched", "C:\\windows\\Web\\Wallpaper\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c.registered));
+    ExpectStartOutcome(c.expected);
+  }
+}
+
+TEST_F(StartSelection, WithNothingListedTheMessageShowsAndNothingIsSelected) {
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "sea.bmp", kSea));
+  const StartOutcome message{StartOutcome::Box::kMessage, {}, {}, kRedBackground, false};
+  const struct {
+    const char* label;
+    WallPaperValue value;
+  } cases[] = {
+      {"an existing file", WallPaperValue::Text(REG_SZ, "C:\\pics\\sea.bmp")},
+      {"a folder", WallPaperValue::Text(REG_SZ, "C:\\pics\\")},
+      {"nothing registered", WallPaperValue::NoValue()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RegisteredWallPaper registered(c.value);
+    ExpectStartOutcome(message);
+  }
+}
+
+}  // namespace
+}  // namespace wine_test

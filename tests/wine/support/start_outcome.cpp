@@ -1,0 +1,103 @@
+#include "support/start_outcome.h"
+
+#include <cstdio>
+
+#include "support/gui.h"
+#include "support/picker.h"
+#include "support/process_state.h"
+
+namespace wine_test {
+namespace {
+
+std::string Hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
+  return text;
+}
+
+bool AnyBoxShown(DWORD process_id) {
+  for (HWND box : TopLevelWindows(process_id, L"#32770"))
+    if (IsWindowVisible(box)) return true;
+  return false;
+}
+
+}  // namespace
+
+void StartFixture::SetUp() {
+  ASSERT_EQ(932u, GetACP()) << "the cases spell names in code page 932";
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "tide.bmp", kTide));
+  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics"));
+  for (const char* name : {"sea.bmp", "tide.bmp", "other.bmp"})
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", name, kElsewhere));
+}
+
+void ExpectStartOutcome(const StartOutcome& expected) {
+  RunningPicker picker(L"R");
+  if (!picker.Started()) return;
+
+  if (expected.box != StartOutcome::Box::kNone) {
+    const HWND box = picker.WaitForBox();
+    if (!box) return;
+    const HWND form = picker.Form();
+    EXPECT_FALSE(form && IsWindowVisible(form)) << "the window showed before the box";
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_EQ(L"nuvelto", view.caption);
+    if (expected.box == StartOutcome::Box::kMessage) {
+      EXPECT_EQ("登録壁紙情報が得られません。=", Narrow(view.text)) << "expected the message, not an error";
+      EXPECT_FALSE(view.icon_shown) << "the message has an icon";
+    } else {
+      EXPECT_EQ(Narrow(expected.error_text), Narrow(view.text)) << "expected an error box";
+      EXPECT_TRUE(view.icon_shown) << "the error box has no icon";
+    }
+    ASSERT_EQ(1u, view.buttons.size());
+    EXPECT_EQ(L"OK", view.buttons[0]);
+    ASSERT_TRUE(PressOk(box));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box did not close";
+  }
+
+  const HWND form = picker.WaitForForm();
+  if (!form) return;
+  EXPECT_FALSE(AnyBoxShown(picker.ProcessId())) << "another box opened";
+  const PickerWindow parts = FindPickerParts(form);
+  if (!parts.Complete()) return;
+
+  const std::vector<std::wstring> entries = ComboEntries(parts.combo);
+  const int selection = ComboSelection(parts.combo);
+  const std::wstring selected =
+      selection >= 0 && static_cast<std::size_t>(selection) < entries.size() ? entries[selection] : L"";
+  EXPECT_EQ(Narrow(expected.selected), Narrow(selected)) << "selected index " << selection;
+  if (expected.selected.empty()) {
+    EXPECT_EQ(-1, selection);
+  }
+
+  const RECT combo = RectIn(parts.combo, form);
+  if (expected.stopped) {
+    EXPECT_TRUE(entries.empty()) << "the list was filled";
+    EXPECT_EQ(6, combo.left) << "not the design layout";
+    const SIZE client = ClientSize(form);
+    EXPECT_EQ(199, client.cx);
+    EXPECT_EQ(208, client.cy);
+  } else {
+    EXPECT_EQ(12, combo.left) << "the layout was not applied";
+    const SIZE outer = OuterSize(form);
+    EXPECT_EQ(208, outer.cx);
+    EXPECT_EQ(246, outer.cy);
+  }
+
+  // The middle of the preview box, and a point near its far corner: a picture
+  // that fills the box shows its one colour at both.
+  const POINT samples[] = {{kPreviewLeft + kPreviewWidth / 2, kPreviewTop + kPreviewHeight / 2},
+                           {kPreviewLeft + kPreviewWidth - 8, kPreviewTop + kPreviewHeight - 3}};
+  for (const POINT& at : samples) {
+    EXPECT_EQ(Hex(expected.preview), Hex(WaitForScreenPixel(form, at.x, at.y, expected.preview)))
+        << "preview box at client (" << at.x << "," << at.y << ")";
+  }
+
+  std::string why;
+  const std::wstring directory = CurrentDirectoryOf(picker.ProcessId(), &why);
+  EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(directory)) << "the program's current directory " << why;
+}
+
+}  // namespace wine_test

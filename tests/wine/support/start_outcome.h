@@ -1,0 +1,80 @@
+// How the program starts on a registered desktop picture, as the user sees
+// it: the box that opens before the window (the message that the picture
+// cannot be determined, or an error), then the window with its list, its
+// selected entry and the picture in its preview box. Checked on the real
+// windows and the screen, plus the program's current directory.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/fixtures.h"
+#include "support/painted_pictures.h"
+
+namespace wine_test {
+
+inline constexpr COLORREF kSkyBlueBackground = RGB(166, 202, 240);  // the design colour
+inline constexpr COLORREF kRedBackground = RGB(255, 0, 0);          // colour letter R, which every start passes
+
+// The picture folder under Windows version 6 as a narrow path.
+inline constexpr char kPictureFolderA[] = "C:\\windows\\Web\\Wallpaper";
+
+struct StartOutcome {
+  enum class Box {
+    kNone,     // the window opens without a box before it
+    kMessage,  // "登録壁紙情報が得られません。=" in the message dialog
+    kError,    // ERROR_TEXT in the error box
+  };
+  Box box = Box::kNone;
+  std::wstring error_text;  // as the box shows it, with any full stop it adds
+  // The selected entry; empty when none is (nothing listed, or start-up
+  // stopped before the list was filled).
+  std::wstring selected;
+  // The colour in the middle of the preview box: the selected file's
+  // colour, or the window's background when no picture was loaded.
+  COLORREF preview = kRedBackground;
+  // Start-up ended before the layout: the window opens in its design size,
+  // place and colour with an empty list.
+  bool stopped = false;
+
+  static StartOutcome Matched(std::wstring entry, COLORREF colour) {
+    return {Box::kNone, {}, std::move(entry), colour, false};
+  }
+  static StartOutcome FirstEntryAndMessage(std::wstring first, COLORREF colour) {
+    return {Box::kMessage, {}, std::move(first), colour, false};
+  }
+  static StartOutcome Stopped(std::wstring error) {
+    return {Box::kError, std::move(error), {}, kSkyBlueBackground, true};
+  }
+};
+
+// Starts the program with the colour letter R and checks that it starts as
+// EXPECTED: the box (caption, text, icon, one OK button) while the window is
+// still hidden, closed with OK; then the window's layout, entries, selection
+// and preview; no further box; and the program's current directory, which
+// is the picture folder after every start.
+void ExpectStartOutcome(const StartOutcome& expected);
+
+// The pictures most cases start on. The picture folder lists
+//   alpha.bmp (kAlpha), Sea.bmp (kSea), tide.bmp (kTide)
+// in that order; C:\pics holds files that bear entry names but look
+// different (kElsewhere): sea.bmp, tide.bmp, and other.bmp, which is no
+// entry.
+class StartFixture : public ::testing::Test {
+ protected:
+  static constexpr COLORREF kAlpha = RGB(0, 160, 0);
+  static constexpr COLORREF kSea = RGB(0, 64, 192);
+  static constexpr COLORREF kTide = RGB(224, 192, 0);
+  static constexpr COLORREF kElsewhere = RGB(192, 0, 160);
+
+  void SetUp() override;
+
+  ProgramWindowsVersion version_{L"win7"};
+  PictureFiles folders_;
+  PaintedPictures pictures_;
+};
+
+}  // namespace wine_test
