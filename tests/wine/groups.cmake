@@ -18,6 +18,11 @@ set(NUVELTO_WINE_GROUPS
   RegisteredPaths
   VersionInfo
 )
+# Groups run with a folder that cannot be entered, without root's power to
+# enter any folder (scripts/wine-group-denied.sh).
+set(NUVELTO_WINE_GROUPS_DENIED
+  AccessDenied
+)
 # Groups run with a Western ANSI code page (1252) instead of the Japanese one.
 set(NUVELTO_WINE_GROUPS_WESTERN
   WesternCodePage
@@ -41,7 +46,8 @@ set_tests_properties(wine.env.down PROPERTIES
 set(_nuvelto_wine_tests wine.groups)
 add_test(NAME wine.groups
   COMMAND bash "${_nuvelto_scripts}/wine-group.sh" --check-groups
-          "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS} ${NUVELTO_WINE_GROUPS_WESTERN})
+          "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS} ${NUVELTO_WINE_GROUPS_WESTERN}
+          ${NUVELTO_WINE_GROUPS_DENIED})
 foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
   add_test(NAME wine.${_group}
     COMMAND bash "${_nuvelto_scripts}/wine-group.sh"
@@ -53,6 +59,12 @@ foreach(_group IN LISTS NUVELTO_WINE_GROUPS_WESTERN)
     COMMAND bash "${_nuvelto_scripts}/wine-group.sh"
             "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
   set_tests_properties(wine.${_group} PROPERTIES ENVIRONMENT "NUVELTO_WINE_LANG=C.UTF-8")
+  list(APPEND _nuvelto_wine_tests wine.${_group})
+endforeach()
+foreach(_group IN LISTS NUVELTO_WINE_GROUPS_DENIED)
+  add_test(NAME wine.${_group}
+    COMMAND bash "${_nuvelto_scripts}/wine-group-denied.sh"
+            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
   list(APPEND _nuvelto_wine_tests wine.${_group})
 endforeach()
 # Groups share the display and the machine's two cores: one at a time.

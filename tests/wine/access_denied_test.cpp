@@ -1,0 +1,47 @@
+// A registered folder that the user may not enter stops start-up with the
+// access-denied error.
+//
+// Root enters every folder, so this suite runs in a group of its own
+// (scripts/wine-group-denied.sh) that makes a folder without any permission
+// bits, passes its Windows path in NUVELTO_DENIED_FOLDER, and runs Wine
+// without the capabilities that let root ignore permission bits.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/registry_values.h"
+#include "support/start_outcome.h"
+
+namespace wine_test {
+namespace {
+
+class AccessDenied : public StartFixture {};
+
+TEST_F(AccessDenied, AFolderThatCannotBeEnteredStopsStartUp) {
+  const char* denied = std::getenv("NUVELTO_DENIED_FOLDER");
+  if (!denied || !*denied) GTEST_SKIP() << "needs NUVELTO_DENIED_FOLDER: run it through wine-group-denied.sh";
+  // The precondition, seen as the program will see it.
+  ASSERT_FALSE(SetCurrentDirectoryA((std::string(denied) + "\\").c_str()));
+  ASSERT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "the folder can be entered";
+
+  const auto denied_outcome = StartOutcome::Stopped(L"ファイルへのアクセスが拒否されました.");
+  const struct {
+    const char* label;
+    std::string path;
+  } cases[] = {
+      {"a file in the folder", std::string(denied) + "\\sea.bmp"},
+      {"the folder itself, taken for a subfolder", denied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + ": " + c.path);
+    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c.path));
+    if (HasFatalFailure()) return;
+    ExpectStartOutcome(denied_outcome);
+  }
+}
+
+}  // namespace
+}  // namespace wine_test
