@@ -17,6 +17,9 @@ set(NUVELTO_WINE_GROUPS
   RegisteredValueTypes
   RegisteredPaths
   VersionInfo
+  PreviewFormats
+  PreviewFailures
+  PreviewFiles
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/wine-group-denied.sh).
