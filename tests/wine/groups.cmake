@@ -20,6 +20,7 @@ set(NUVELTO_WINE_GROUPS
   PreviewFormats
   PreviewFailures
   PreviewFiles
+  PreviewSoak
   BitmapSuite
 )
 # Groups run with a folder that cannot be entered, without root's power to
