@@ -72,8 +72,9 @@ void RegisteredWallPaper::Apply(const WallPaperValue& value) {
     status = RegQueryValueExA(key, "WallPaper", nullptr, nullptr, nullptr, &stored);
   RegCloseKey(key);
   ASSERT_EQ(ERROR_SUCCESS, status) << "could not set the WallPaper value";
-  if (value.kind == WallPaperValue::Kind::kData)
+  if (value.kind == WallPaperValue::Kind::kData) {
     ASSERT_EQ(value.data.size(), stored) << "the value does not hold exactly the bytes given";
+  }
 
   if (value.kind == WallPaperValue::Kind::kNoKey) {
     RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey);
