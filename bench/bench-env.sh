@@ -66,8 +66,13 @@ EOF
   wine_server_start "$BENCH_PREFIX" || { cat "$BENCH_PREFIX.server.log" >&2; exit 1; }
 }
 
+# The probe's output goes to a file, never a pipe: the Wine helper that the
+# first window of a prefix starts (explorer.exe /desktop) inherits it and
+# lives on, and a reader of a pipe would wait for it forever.
 bench_probe() {
-  "$WINE64" "$BENCH_BUILD/bench_probe.exe" "$@" </dev/null 2>&1 | tr -d '\r'
-  return "${PIPESTATUS[0]}"
+  local out="$BENCH_WORK/probe.out" rc=0
+  "$WINE64" "$BENCH_BUILD/bench_probe.exe" "$@" </dev/null >"$out" 2>&1 || rc=$?
+  tr -d '\r' <"$out"
+  return $rc
 }
 
