@@ -54,6 +54,8 @@ RECT WindowRect(HWND window) {
 
 }  // namespace
 
+void DeleteGdiObject::operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
+
 HICON LoadProgramIcon() {
   if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return icon;
   return LoadIconW(nullptr, IDI_APPLICATION);
@@ -65,10 +67,10 @@ TForm::TForm(TApplication& application, const FormDesign& design)
   RegisterFormClass(className.c_str());
   RECT outer{0, 0, design.clientWidth, design.clientHeight};
   AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-  font_ = CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+  font_.reset(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, Utf8ToWide(design.fontName).c_str());
-  brush_ = CreateSolidBrush(color_);
+                      DEFAULT_PITCH | FF_DONTCARE, Utf8ToWide(design.fontName).c_str()));
+  brush_.reset(CreateSolidBrush(color_));
   // The system places the window where it puts new windows; the program
   // never sets its position.
   window_ = CreateWindowExW(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(),
@@ -86,8 +88,6 @@ TForm::~TForm() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  if (font_) DeleteObject(static_cast<HFONT>(font_));
-  if (brush_) DeleteObject(static_cast<HBRUSH>(brush_));
 }
 
 int TForm::Width() const {
@@ -122,20 +122,15 @@ int TForm::ClientHeight() const {
 
 void TForm::SetColor(std::uint32_t color) {
   if (HBRUSH brush = CreateSolidBrush(color)) {
-    DeleteObject(static_cast<HBRUSH>(brush_));
-    brush_ = brush;
+    brush_.reset(brush);
     color_ = color;
   }
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void TForm::Close() {
-  if (application_.MainForm() == this) {
-    ShowWindow(window_, SW_HIDE);
-    application_.Terminate();
-  } else {
-    ShowWindow(window_, SW_HIDE);
-  }
+  ShowWindow(window_, SW_HIDE);
+  if (application_.MainForm() == this) application_.Terminate();
 }
 
 void TForm::Show() { ShowWindow(window_, SW_SHOW); }
@@ -216,14 +211,14 @@ std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std:
     case WM_ERASEBKGND: {
       RECT client;
       GetClientRect(window_, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(brush_));
+      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(brush_.get()));
       return 1;
     }
     case WM_PAINT:
       Paint();
       return 0;
     case WM_CTLCOLORBTN:
-      return reinterpret_cast<std::intptr_t>(brush_);
+      return reinterpret_cast<std::intptr_t>(brush_.get());
     case WM_COMMAND: {
       const HWND sender = reinterpret_cast<HWND>(lParam);
       for (TControl* control : controls_) {

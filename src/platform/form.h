@@ -60,7 +60,7 @@ class TForm {
   void Register(TControl& control);
   void RegisterTabStop(TWinControl& control);
   void InvalidateArea(int left, int top, int width, int height);
-  void* Font() const { return font_; }
+  void* Font() const { return font_.get(); }
   // Moves the focus to the next (or previous) tab stop; false when the form
   // has none.
   bool SelectNextTabStop(bool backwards);
@@ -75,8 +75,8 @@ class TForm {
 
   TApplication& application_;
   NativeWindow window_ = nullptr;
-  void* font_ = nullptr;   // HFONT, owned
-  void* brush_ = nullptr;  // HBRUSH of color_, owned
+  GdiObjectOwner font_;   // HFONT
+  GdiObjectOwner brush_;  // HBRUSH of color_
   std::uint32_t color_;
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabStops_;

@@ -7,3 +7,16 @@ struct HWND__;
 struct HDC__;
 using NativeWindow = HWND__*;
 using NativeDeviceContext = HDC__*;
+
+#include <memory>
+
+namespace platform {
+
+// Owns a GDI object (font, brush, bitmap) held where <windows.h> is not seen;
+// DeleteObject when it goes.
+struct DeleteGdiObject {
+  void operator()(void* object) const;
+};
+using GdiObjectOwner = std::unique_ptr<void, DeleteGdiObject>;
+
+}  // namespace platform
