@@ -18,30 +18,11 @@ stamp="$prefix/.built"
 
 command -v clang >/dev/null || { echo "${0##*/}: clang is missing (apt-get install clang)" >&2; exit 1; }
 
-# apt-get source needs a deb-src entry (scripts/build-libjpeg.sh adds one the same way).
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed -i 's/^Types: deb$/Types: deb deb-src/' /etc/apt/sources.list.d/debian.sources
-  else
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >> /etc/apt/sources.list
-  fi
-  apt-get update -qq
-fi
-
+# shellcheck source-path=SCRIPTDIR source=libjpeg-source.sh
+. "$(dirname "${BASH_SOURCE[0]}")/libjpeg-source.sh"
 work="$root/build/deps/libjpeg-asan-src"
 rm -rf "$work" "$prefix" && mkdir -p "$work"
-( cd "$work" && apt-get source --download-only libjpeg-turbo >/dev/null 2>&1 )
-orig=$(ls "$work"/libjpeg-turbo_*.orig.tar.gz | head -n 1)
-debian=$(ls "$work"/libjpeg-turbo_*.debian.tar.* | head -n 1)
-tar -xzf "$orig" -C "$work"
-tar -xf "$debian" -C "$work"
-src=$(find "$work" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-if [ -f "$work/debian/patches/series" ]; then
-  while read -r patch; do
-    case "$patch" in ''|'#'*) continue ;; esac
-    patch -d "$src" -p1 -s < "$work/debian/patches/$patch"
-  done < "$work/debian/patches/series"
-fi
+src=$(libjpeg_source "$work")
 
 # The library's own programs (cjpeg, djpeg, tests) are built too; they link
 # with the same flags.

@@ -22,6 +22,7 @@ packages=(
   wine wine64 xvfb x11-apps xdotool imagemagick
   fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
   locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
+  clang libclang-rt-14-dev libjpeg-turbo-progs
 )
 
 install_packages() {
