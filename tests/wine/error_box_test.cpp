@@ -62,7 +62,6 @@ TEST(ErrorBox, MissingPictureFolderIsReportedBeforeTheWindowWhichOpensInItsDesig
     EXPECT_TRUE(ComboEntries(parts.combo).empty());
     EXPECT_EQ(-1, ComboSelection(parts.combo));
 
-    constexpr COLORREF kSkyBlue = RGB(166, 202, 240);
     EXPECT_EQ(kSkyBlue, WaitForScreenPixel(form, 100, 120, kSkyBlue)) << "not sky blue";
     EXPECT_EQ(kSkyBlue, WaitForScreenPixel(form, 100, client.cy - 3, kSkyBlue)) << "not sky blue";
     EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";

@@ -53,24 +53,25 @@ add_test(NAME wine.groups
   COMMAND bash "${_nuvelto_scripts}/wine-group.sh" --check-groups
           "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS} ${NUVELTO_WINE_GROUPS_WESTERN}
           ${NUVELTO_WINE_GROUPS_DENIED})
+# One ctest entry a group: the group runner SCRIPT on the suite filter, with
+# the environment given after it, if any.
+function(_nuvelto_wine_group group script)
+  add_test(NAME wine.${group}
+    COMMAND bash "${_nuvelto_scripts}/${script}"
+            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${group}.*")
+  if(ARGN)
+    set_tests_properties(wine.${group} PROPERTIES ENVIRONMENT "${ARGN}")
+  endif()
+  set(_nuvelto_wine_tests ${_nuvelto_wine_tests} wine.${group} PARENT_SCOPE)
+endfunction()
 foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
-  add_test(NAME wine.${_group}
-    COMMAND bash "${_nuvelto_scripts}/wine-group.sh"
-            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
-  list(APPEND _nuvelto_wine_tests wine.${_group})
+  _nuvelto_wine_group(${_group} wine-group.sh)
 endforeach()
 foreach(_group IN LISTS NUVELTO_WINE_GROUPS_WESTERN)
-  add_test(NAME wine.${_group}
-    COMMAND bash "${_nuvelto_scripts}/wine-group.sh"
-            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
-  set_tests_properties(wine.${_group} PROPERTIES ENVIRONMENT "NUVELTO_WINE_LANG=C.UTF-8")
-  list(APPEND _nuvelto_wine_tests wine.${_group})
+  _nuvelto_wine_group(${_group} wine-group.sh NUVELTO_WINE_LANG=C.UTF-8)
 endforeach()
 foreach(_group IN LISTS NUVELTO_WINE_GROUPS_DENIED)
-  add_test(NAME wine.${_group}
-    COMMAND bash "${_nuvelto_scripts}/wine-group-denied.sh"
-            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" "${_group}.*")
-  list(APPEND _nuvelto_wine_tests wine.${_group})
+  _nuvelto_wine_group(${_group} wine-group-denied.sh)
 endforeach()
 # Groups share the display and the machine's two cores: one at a time.
 set_tests_properties(${_nuvelto_wine_tests} PROPERTIES

@@ -15,7 +15,6 @@
 namespace wine_test {
 namespace {
 
-constexpr COLORREF kSkyBlue = RGB(166, 202, 240);
 
 std::string Describe(const RECT& r) {
   char text[64];

@@ -97,7 +97,7 @@ TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnte
     if (!picker.WaitForForm()) continue;
     const PickerWindow parts = FindPickerParts(form);
     EXPECT_EQ(0, ComboSelection(parts.combo));
-    EXPECT_EQ(kAlpha, WaitForScreenPixel(form, kPreviewLeft + 90, kPreviewTop + 72, kAlpha));
+    EXPECT_EQ(kAlpha, WaitForScreenPixel(form, kBoxLeft + 90, kBoxTop + 72, kAlpha));
     EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(CurrentDirectoryOf(picker.ProcessId())));
     EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
   }

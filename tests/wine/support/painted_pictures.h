@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace wine_test {
+#include "support/picker.h"
 
-// The preview box: where the layout puts it, and its size. A picture of
-// exactly this size fills it without scaling.
-inline constexpr int kPreviewLeft = 12;
-inline constexpr int kPreviewTop = 56;
-inline constexpr int kPreviewWidth = 180;
-inline constexpr int kPreviewHeight = 144;
+namespace wine_test {
 
 // Files made for one case, removed in reverse order when the object goes
 // out of scope. The folders they go in must exist.
@@ -29,8 +24,8 @@ class PaintedPictures {
 
   // A 24-bit bitmap of WIDTH x HEIGHT pixels in COLOUR, whatever the name's
   // extension says.
-  void AddBitmap(const std::string& folder, const std::string& name, COLORREF colour, int width = kPreviewWidth,
-                 int height = kPreviewHeight);
+  void AddBitmap(const std::string& folder, const std::string& name, COLORREF colour, int width = kBoxWidth,
+                 int height = kBoxHeight);
   // A file that no picture reader accepts.
   void AddGarbage(const std::string& folder, const std::string& name);
 

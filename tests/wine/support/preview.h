@@ -17,14 +17,6 @@
 
 namespace wine_test {
 
-// The preview box in the form's client area, and the window's colour around
-// it (sky blue, the colour without a colour letter).
-inline constexpr int kBoxLeft = 12;
-inline constexpr int kBoxTop = 56;
-inline constexpr int kBoxWidth = 180;
-inline constexpr int kBoxHeight = 144;
-inline constexpr COLORREF kSkyBlue = RGB(166, 202, 240);
-
 using Bytes = std::vector<std::uint8_t>;
 
 // A picture in four quadrants, one colour each: a mirrored, upside-down or

@@ -88,8 +88,8 @@ void ExpectStartOutcome(const StartOutcome& expected) {
 
   // The middle of the preview box, and a point near its far corner: a picture
   // that fills the box shows its one colour at both.
-  const POINT samples[] = {{kPreviewLeft + kPreviewWidth / 2, kPreviewTop + kPreviewHeight / 2},
-                           {kPreviewLeft + kPreviewWidth - 8, kPreviewTop + kPreviewHeight - 3}};
+  const POINT samples[] = {{kBoxLeft + kBoxWidth / 2, kBoxTop + kBoxHeight / 2},
+                           {kBoxLeft + kBoxWidth - 8, kBoxTop + kBoxHeight - 3}};
   for (const POINT& at : samples) {
     EXPECT_EQ(Hex(expected.preview), Hex(WaitForScreenPixel(form, at.x, at.y, expected.preview)))
         << "preview box at client (" << at.x << "," << at.y << ")";

@@ -16,7 +16,6 @@
 
 namespace wine_test {
 
-inline constexpr COLORREF kSkyBlueBackground = RGB(166, 202, 240);  // the design colour
 inline constexpr COLORREF kRedBackground = RGB(255, 0, 0);          // colour letter R, which every start passes
 
 // The picture folder under Windows version 6 as a narrow path.
@@ -47,7 +46,7 @@ struct StartOutcome {
     return {Box::kMessage, {}, std::move(first), colour, false};
   }
   static StartOutcome Stopped(std::wstring error) {
-    return {Box::kError, std::move(error), {}, kSkyBlueBackground, true};
+    return {Box::kError, std::move(error), {}, kSkyBlue, true};
   }
 };
 
