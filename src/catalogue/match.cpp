@@ -18,4 +18,12 @@ bool EntryMatchesFilePart(const std::string& entry, const std::string& filePart)
   return true;
 }
 
+bool EntryMatchesRegisteredName(const std::string& entry, const RegisteredName& registered,
+                                platform::LeadByteTest isLeadByte) {
+  for (std::size_t at : platform::CharacterStarts(entry, isLeadByte)) {
+    if (entry[at] == '\\') return EntryMatchesFilePart(entry, registered.folderAndFile);
+  }
+  return EntryMatchesFilePart(entry, registered.file);
+}
+
 }  // namespace catalogue

@@ -1,7 +1,9 @@
-// Whether a list entry bears the registered desktop picture's file name.
+// Whether a list entry bears the registered desktop picture's name.
 #pragma once
 
 #include <string>
+
+#include "platform/lead_byte.h"
 
 namespace catalogue {
 
@@ -10,5 +12,18 @@ namespace catalogue {
 // double-byte characters: their second bytes fold like letters too. An
 // empty file part matches nothing.
 bool EntryMatchesFilePart(const std::string& entry, const std::string& filePart);
+
+// The names of the registered picture that entries are compared with.
+struct RegisteredName {
+  std::string file;           // the file part; "" matches no entry
+  std::string folderAndFile;  // "Folder\file" (FolderAndFile); "" matches no entry
+};
+
+// An entry of a subfolder's picture ("Theme1\img1.jpg": it holds a "\" that
+// is no double-byte character's second byte) matches the registered
+// path's folder and file, any other entry its file part, each by the rule of
+// EntryMatchesFilePart.
+bool EntryMatchesRegisteredName(const std::string& entry, const RegisteredName& registered,
+                                platform::LeadByteTest isLeadByte);
 
 }  // namespace catalogue

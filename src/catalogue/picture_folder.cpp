@@ -11,11 +11,12 @@ void TForm1::ListPictureFolder() {
   PictureFolder = catalogue::TakeUpToFirstZero(buffer.data(), buffer.size());
   const catalogue::PictureSource source = catalogue::PictureSourceFor(PictureFolder, GetOsMajorVersion());
   FileListBox1.SetMask(source.mask);
+  FileListBox1.SetSubfolders(source.subfolders);
   PictureFolder = source.folder;
   FileListBox1.SetDirectory(PictureFolder);
 }
 
-int TForm1::CopyEntriesToComboBox(const std::string& filePart) {
+int TForm1::CopyEntriesToComboBox(const catalogue::RegisteredName& registered) {
   ComboBox1.Clear();
   int matchedIndex = -1;
   // Both lists sort alike, so names copied in order keep their indexes.
@@ -23,7 +24,7 @@ int TForm1::CopyEntriesToComboBox(const std::string& filePart) {
   for (int i = 0; i < count; ++i) {
     const std::string name = FileListBox1.Item(i);
     ComboBox1.Add(name);
-    if (catalogue::EntryMatchesFilePart(name, filePart)) matchedIndex = i;  // the last match wins
+    if (catalogue::EntryMatchesRegisteredName(name, registered, platform::IsAnsiLeadByte)) matchedIndex = i;  // the last match wins
   }
   return matchedIndex;
 }

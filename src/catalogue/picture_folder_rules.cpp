@@ -5,8 +5,8 @@
 namespace catalogue {
 
 PictureSource PictureSourceFor(const std::string& windowsDirectory, int majorVersion) {
-  if (majorVersion > 5) return {windowsDirectory + "\\Web\\Wallpaper", "*.bmp;*.jpg"};
-  return {windowsDirectory, "*.bmp"};
+  if (majorVersion > 5) return {windowsDirectory + "\\Web\\Wallpaper", "*.bmp;*.jpg", true};
+  return {windowsDirectory, "*.bmp", false};
 }
 
 std::string TakeUpToFirstZero(const char* buffer, std::size_t size) {

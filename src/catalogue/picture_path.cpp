@@ -5,16 +5,7 @@
 namespace catalogue {
 namespace {
 
-// Start offsets of the characters of a string, a double-byte character
-// counting as one.
-std::vector<std::size_t> CharacterStarts(const std::string& text, LeadByteTest isLeadByte) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    starts.push_back(i);
-    if (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
-  }
-  return starts;
-}
+using platform::CharacterStarts;
 
 bool IsSeparatorAt(const std::string& text, std::size_t at) { return text[at] == '\\' || text[at] == ':'; }
 
@@ -64,6 +55,17 @@ PicturePathParts SplitPicturePathParts(const std::string& path, const std::strin
     parts.folder = separator == 0 ? std::string("\\") : rest.substr(0, separator);
   }
   return parts;
+}
+
+std::string FolderAndFile(const PicturePathParts& parts, LeadByteTest isLeadByte) {
+  if (parts.file.empty()) return {};
+  // The folder's last component, after its last separator.
+  std::size_t from = 0;
+  for (std::size_t at : CharacterStarts(parts.folder, isLeadByte)) {
+    if (IsSeparatorAt(parts.folder, at)) from = at + 1;
+  }
+  if (from >= parts.folder.size()) return {};  // no folder, or the root folder "\"
+  return parts.folder.substr(from) + "\\" + parts.file;
 }
 
 }  // namespace catalogue

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "platform/lead_byte.h"
+
 namespace catalogue {
 
-using LeadByteTest = bool (*)(unsigned char);
+using platform::LeadByteTest;
 
 struct PicturePathParts {
   // "C:" or "\\server\share" to enter first; empty for a path in square
@@ -22,6 +24,13 @@ struct PicturePathParts {
 // byte that is the second byte of a double-byte character is no separator.
 PicturePathParts SplitPicturePathParts(const std::string& path, const std::string& currentDirectory,
                                        LeadByteTest isLeadByte);
+
+// The last two components of a split path: the name of the folder that
+// holds the file, one "\", the file part, as a picture kept in a subfolder of
+// the picture folder is listed ("Windows\img0.jpg"). "" when the file part is
+// empty or no folder name precedes it: a file in a root folder, or a path
+// without any separator.
+std::string FolderAndFile(const PicturePathParts& parts, LeadByteTest isLeadByte);
 
 // The drive ("C:") or network root ("\\server\share") a path begins with;
 // "" when it has neither.

@@ -36,7 +36,7 @@ std::string TForm1::ReadDesktopPicturePath() {
   return std::string(bytes, zero ? static_cast<const char*>(zero) - bytes : value.data.size());
 }
 
-std::string TForm1::SplitPicturePath(const std::string& path) {
+catalogue::RegisteredName TForm1::SplitPicturePath(const std::string& path) {
   platform::CurrentDirectoryRestorer restore;
   const catalogue::PicturePathParts parts =
       catalogue::SplitPicturePathParts(path, platform::CurrentDirectory(), platform::IsAnsiLeadByte);
@@ -48,10 +48,10 @@ std::string TForm1::SplitPicturePath(const std::string& path) {
     platform::EnterDirectory(parts.file);
     return {};
   }
-  return parts.file;
+  return {parts.file, catalogue::FolderAndFile(parts, platform::IsAnsiLeadByte)};
 }
 
-void TForm1::SelectInitialEntry(int matchedIndex) {
+void TForm1::SelectInitialEntry(int matchedIndex, bool lookupFailed) {
   if (matchedIndex >= 0) {
     ComboBox1.SetItemIndex(matchedIndex);
     ComboBox1Change();
@@ -59,5 +59,24 @@ void TForm1::SelectInitialEntry(int matchedIndex) {
   }
   ComboBox1.SetItemIndex(0);
   ComboBox1Change();
+  // A lookup that failed has had its error box already; one box is enough.
+  if (lookupFailed) return;
   platform::ShowMessageDialog(Application(), texts::kNoRegisteredPicture);
+}
+
+std::optional<catalogue::RegisteredName> TForm1::LookUpRegisteredPicture() {
+  // A registered picture that is gone (deleted, its folder renamed, its drive
+  // missing) or a value that cannot be read is common on a lived-in system
+  // and must not leave the user without a list: the error box says what
+  // failed, and start-up goes on as for a path that names no entry.
+  try {
+    const std::string path = ReadDesktopPicturePath();
+    if (path.size() <= 3) return catalogue::RegisteredName{};
+    return SplitPicturePath(path);
+  } catch (const platform::ERegistryException& error) {
+    Application().ShowErrorBox(error.Message());
+  } catch (const platform::EInOutError& error) {
+    Application().ShowErrorBox(error.Message());
+  }
+  return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/lead_byte.h"
 
 namespace platform {
 

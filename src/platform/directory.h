@@ -27,7 +27,4 @@ class CurrentDirectoryRestorer {
   std::string saved_;
 };
 
-// Whether a byte opens a double-byte character in the system's ANSI code page.
-bool IsAnsiLeadByte(unsigned char byte);
-
 }  // namespace platform

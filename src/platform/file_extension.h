@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace platform {
+#include "platform/lead_byte.h"
 
-using LeadByteTest = bool (*)(unsigned char);
+namespace platform {
 
 // The text after the last "." of the path, unless a "\" or ":" follows that
 // dot; otherwise "". The second byte of a double-byte character is never a

@@ -6,6 +6,7 @@
 
 #include "platform/directory.h"
 #include "platform/errors.h"
+#include "platform/file_listing.h"
 #include "platform/form.h"
 #include "platform/handles.h"
 
@@ -42,6 +43,34 @@ class HourglassCursor {
   HCURSOR previous_ = nullptr;
 };
 
+// The subfolders of the current directory whose pictures are listed, in the
+// order the search finds them.
+std::vector<std::string> SearchedSubfolders() {
+  std::vector<std::string> subfolders;
+  WIN32_FIND_DATAA found;
+  UniqueFind search(FindFirstFileA("*", &found));
+  if (!search) return subfolders;
+  do {
+    if (IsSearchedSubfolder(found.cFileName, found.dwFileAttributes)) subfolders.emplace_back(found.cFileName);
+  } while (FindNextFileA(search.Get(), &found));
+  return subfolders;
+}
+
+// Adds every listed file that the search SPEC (a pattern, relative to the
+// current directory) finds: under its own name, or as "SUBFOLDER\name".
+void AddMatches(HWND list, const std::string& spec, const std::string& subfolder, HourglassCursor& hourglass) {
+  WIN32_FIND_DATAA found;
+  UniqueFind search(FindFirstFileA(spec.c_str(), &found));
+  if (!search) return;  // nothing matches this pattern
+  do {
+    if (!IsListedFile(found.dwFileAttributes)) continue;
+    const std::string name = subfolder.empty() ? std::string(found.cFileName) : SubfolderEntry(subfolder, found.cFileName);
+    const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (at == LB_ERR || at == LB_ERRSPACE) throw EOutOfResources();
+    if (at == kHourglassPosition) hourglass.Show();
+  } while (FindNextFileA(search.Get(), &found));
+}
+
 }  // namespace
 
 TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHeight)
@@ -55,6 +84,11 @@ TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHei
 
 void TFileListBox::SetMask(const std::string& mask) {
   mask_ = mask;
+  stale_ = true;
+}
+
+void TFileListBox::SetSubfolders(bool subfolders) {
+  subfolders_ = subfolders;
   stale_ = true;
 }
 
@@ -83,23 +117,17 @@ std::string TFileListBox::Item(int index) {
 void TFileListBox::ReadFileNames() {
   EnterDirectory(directory_);
   SendMessageW(window_, LB_RESETCONTENT, 0, 0);
-  stale_ = false;
   HourglassCursor hourglass;
-  constexpr DWORD kSkipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
-  for (const std::string& pattern : SplitMask(mask_)) {
-    WIN32_FIND_DATAA found;
-    UniqueFind search(FindFirstFileA(pattern.c_str(), &found));
-    if (!search) continue;  // nothing matches this pattern
-    do {
-      if (found.dwFileAttributes & kSkipped) continue;
-      const LRESULT at = SendMessageA(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
-      if (at == LB_ERR || at == LB_ERRSPACE) {
-        stale_ = true;
-        throw EOutOfResources();
+  const std::vector<std::string> patterns = SplitMask(mask_);
+  for (const std::string& pattern : patterns) AddMatches(window_, pattern, {}, hourglass);
+  if (subfolders_) {
+    for (const std::string& subfolder : SearchedSubfolders()) {
+      for (const std::string& pattern : patterns) {
+        AddMatches(window_, SubfolderEntry(subfolder, pattern), subfolder, hourglass);
       }
-      if (at == kHourglassPosition) hourglass.Show();
-    } while (FindNextFileA(search.Get(), &found));
+    }
   }
+  stale_ = false;
 }
 
 }  // namespace platform

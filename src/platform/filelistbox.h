@@ -17,6 +17,10 @@ class TFileListBox : public TWinControl {
   // EInOutError with the system's code when it cannot be entered; the current
   // directory and the list's folder then stay as they were.
   void SetDirectory(const std::string& folder);
+  // Also lists the matching files of each immediate subfolder, as
+  // "Subfolder\name", after the folder's own. Hidden and system subfolders
+  // are left out with everything in them; deeper folders are never read.
+  void SetSubfolders(bool subfolders);
   const std::string& Directory() const { return directory_; }
 
   // The names, read on first use after the mask or folder changed: plain,
@@ -28,6 +32,7 @@ class TFileListBox : public TWinControl {
   void ReadFileNames();
   std::string mask_ = "*.*";
   std::string directory_;
+  bool subfolders_ = false;
   bool stale_ = true;
 };
 

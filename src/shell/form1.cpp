@@ -32,12 +32,11 @@ TForm1::TForm1(platform::TApplication& application)
 
 void TForm1::Form1Create() {
   ListPictureFolder();
-  const std::string registered = ReadDesktopPicturePath();
-  const std::string filePart = registered.size() > 3 ? SplitPicturePath(registered) : std::string();
-  const int matchedIndex = CopyEntriesToComboBox(filePart);
+  const std::optional<catalogue::RegisteredName> registered = LookUpRegisteredPicture();
+  const int matchedIndex = CopyEntriesToComboBox(registered.value_or(catalogue::RegisteredName{}));
   ApplyFixedLayout();
   ApplyColourOption();
-  SelectInitialEntry(matchedIndex);
+  SelectInitialEntry(matchedIndex, !registered);
 }
 
 void TForm1::ApplyFixedLayout() {

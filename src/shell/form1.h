@@ -2,8 +2,10 @@
 // preview box and three buttons.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "catalogue/match.h"
 #include "platform/application.h"
 #include "platform/combobox.h"
 #include "platform/controls.h"
@@ -38,13 +40,19 @@ class TForm1 : public platform::TForm {
  private:
   // The steps of Form1Create, in the order it runs them.
   void ListPictureFolder();
-  // The file part of a registered path; "" when it names a folder. Raises
+  // The names an entry may bear to be the registered picture: its file part
+  // and its folder and file; both "" when it names a folder. Raises
   // EInOutError when its folder cannot be entered. The current directory is
   // the same afterwards.
-  std::string SplitPicturePath(const std::string& path);
-  // Returns the index of the last entry bearing the file part, or -1.
-  int CopyEntriesToComboBox(const std::string& filePart);
+  catalogue::RegisteredName SplitPicturePath(const std::string& path);
+  // The registered picture's names, or nothing when reading or splitting its
+  // path failed: the error box has then told the user why.
+  std::optional<catalogue::RegisteredName> LookUpRegisteredPicture();
+  // Returns the index of the last entry bearing the registered name, or -1.
+  int CopyEntriesToComboBox(const catalogue::RegisteredName& registered);
   void ApplyFixedLayout();
   void ApplyColourOption();
-  void SelectInitialEntry(int matchedIndex);
+  // Without a match, the first entry; the message that no entry is the
+  // registered picture follows unless the lookup failed.
+  void SelectInitialEntry(int matchedIndex, bool lookupFailed);
 };

@@ -12,17 +12,19 @@ TEST(PictureSource, FolderAndMaskByMajorVersion) {
     int major;
     const char* folder;
     const char* mask;
+    bool subfolders;
   } table[] = {
-      {0, "C:\\windows", "*.bmp"},
-      {4, "C:\\windows", "*.bmp"},
-      {5, "C:\\windows", "*.bmp"},
-      {6, "C:\\windows\\Web\\Wallpaper", "*.bmp;*.jpg"},
-      {10, "C:\\windows\\Web\\Wallpaper", "*.bmp;*.jpg"},
+      {0, "C:\\windows", "*.bmp", false},
+      {4, "C:\\windows", "*.bmp", false},
+      {5, "C:\\windows", "*.bmp", false},  // System32 and the rest are never read
+      {6, "C:\\windows\\Web\\Wallpaper", "*.bmp;*.jpg", true},
+      {10, "C:\\windows\\Web\\Wallpaper", "*.bmp;*.jpg", true},
   };
   for (const auto& row : table) {
     const auto source = catalogue::PictureSourceFor("C:\\windows", row.major);
     EXPECT_EQ(source.folder, row.folder) << row.major;
     EXPECT_EQ(source.mask, row.mask) << row.major;
+    EXPECT_EQ(source.subfolders, row.subfolders) << row.major;
   }
 }
 

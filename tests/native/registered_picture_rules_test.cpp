@@ -89,3 +89,62 @@ TEST(PathRoot, DrivesAndShares) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name that subfolder entries are compared with: the registered path's
+// last folder name and its file part, as split above.
+TEST(FolderAndFile, LastFolderNameAndFilePart) {
+  const struct {
+    const char* path;
+    const char* folderAndFile;  // "" when the path has no such pair
+  } table[] = {
+      {"C:\\Windows\\Web\\Wallpaper\\Windows\\img0.jpg", "Windows\\img0.jpg"},
+      {"C:\\Other\\THEME2\\IMG11.JPG", "THEME2\\IMG11.JPG"},
+      {"sub\\sea.jpg", "sub\\sea.jpg"},
+      {"C:sub\\sea.jpg", "sub\\sea.jpg"},
+      {"\\\\server\\share\\pics\\sea.jpg", "pics\\sea.jpg"},
+      {"[C:\\Pictures\\sea.jpg]", "Pictures\\sea.jpg"},
+      {"C:\\\x95\x5C\\\x95\x5C.bmp", "\x95\x5C\\\x95\x5C.bmp"},  // 0x5C trail bytes are no separators
+      {"C:\\a\\\x83\x5C\x83\x5C\\b.jpg", "\x83\x5C\x83\x5C\\b.jpg"},
+      {"C:\\sea.jpg", ""},                     // a file in a root folder
+      {"\\\\server\\share\\sea.jpg", ""},      // the share's root folder
+      {"C:sea.jpg", ""},                       // no folder named at all
+      {"sea.jpg", ""},
+      {"D:\\a\\b\\", ""},                      // a folder: no file part
+      {"C:\\a\\\\sea.jpg", ""},                // an empty folder name
+  };
+  for (const auto& row : table) {
+    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", shell::IsCp932LeadByte);
+    EXPECT_EQ(catalogue::FolderAndFile(parts, shell::IsCp932LeadByte), row.folderAndFile) << row.path;
+  }
+}
+
+TEST(EntryMatchesRegisteredName, SubfolderEntriesMatchTheFolderAndFileOthersTheFilePart) {
+  const catalogue::RegisteredName img0{"img0.jpg", "Windows\\img0.jpg"};
+  const catalogue::RegisteredName inRoot{"img0.jpg", ""};
+  // ソ (0x83 0x5C) and 表 (0x95 0x5C) end in the byte of "\".
+  const catalogue::RegisteredName so{"\x83\x5C.jpg", "\x95\x5C\\\x83\x5C.jpg"};
+  const struct {
+    const char* label;
+    const char* entry;
+    const catalogue::RegisteredName& registered;
+    bool matches;
+  } table[] = {
+      {"subfolder entry, same folder and file", "Windows\\img0.jpg", img0, true},
+      {"subfolder entry, letter case folded", "windows\\IMG0.JPG", img0, true},
+      {"subfolder entry, another folder", "Theme1\\img0.jpg", img0, false},
+      {"top-level entry of the same file name", "img0.jpg", img0, true},
+      {"file in a root folder: no subfolder entry", "Windows\\img0.jpg", inRoot, false},
+      {"file in a root folder: the top-level entry", "img0.jpg", inRoot, true},
+      {"top-level entry whose name ends in a 0x5C trail byte", "\x83\x5C.jpg", so, true},
+      {"subfolder and file names with 0x5C trail bytes", "\x95\x5C\\\x83\x5C.jpg", so, true},
+      {"nothing registered", "img0.jpg", catalogue::RegisteredName{}, false},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, shell::IsCp932LeadByte), row.matches)
+        << row.label << ": " << row.entry;
+  }
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
-// A registered folder that the user may not enter stops start-up with the
-// access-denied error.
+// A registered folder that the user may not enter gives the access-denied
+// error, after which the list opens on its first entry.
 //
 // Root enters every folder, so this suite runs in a group of its own
 // (scripts/wine-group-denied.sh) that makes a folder without any permission
@@ -20,14 +20,14 @@ namespace {
 
 class AccessDenied : public StartFixture {};
 
-TEST_F(AccessDenied, AFolderThatCannotBeEnteredStopsStartUp) {
+TEST_F(AccessDenied, AFolderThatCannotBeEnteredGivesTheErrorBoxThenTheFirstEntry) {
   const char* denied = std::getenv("NUVELTO_DENIED_FOLDER");
   if (!denied || !*denied) GTEST_SKIP() << "needs NUVELTO_DENIED_FOLDER: run it through wine-group-denied.sh";
   // The precondition, seen as the program will see it.
   ASSERT_FALSE(SetCurrentDirectoryA((std::string(denied) + "\\").c_str()));
   ASSERT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "the folder can be entered";
 
-  const auto denied_outcome = StartOutcome::Stopped(L"ファイルへのアクセスが拒否されました.");
+  const auto denied_outcome = ErrorThenFirstEntry(L"ファイルへのアクセスが拒否されました.");
   const struct {
     const char* label;
     std::string path;

@@ -90,6 +90,26 @@ TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
   EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
 }
 
+TEST_F(ApplyButtons, BothButtonsApplyAPictureKeptInASubfolder) {
+  PictureFiles files;
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"A.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"Theme2"));
+  for (const wchar_t* name : {L"img10.jpg", L"img11.jpg"})
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(InWallpaperFolder(L"Theme2"), name));
+  RunningPicker picker;
+  const auto parts = FindPickerParts(picker.WaitForForm());
+  ASSERT_TRUE(parts.Complete());
+
+  const std::wstring entry = L"Theme2\\img10.jpg";
+  ASSERT_TRUE(SelectComboEntry(parts.combo, IndexOf(parts.combo, entry)));
+  Press(parts.button1);
+  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+  EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
+  Press(parts.button2);
+  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+}
+
 TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
   struct Case {
     const char* label;

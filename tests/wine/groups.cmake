@@ -10,6 +10,7 @@ set(NUVELTO_WINE_GROUPS
   Environment
   PickerWindow
   PictureList
+  SubfolderPictures
   ErrorBox
   ApplyButtons
   ComboBoxTyping

@@ -18,12 +18,6 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-std::string Join(const Names& names) {
-  std::string text = "[";
-  for (const auto& name : names) text += (text.size() > 1 ? ", " : "") + Narrow(name);
-  return text + "]";
-}
-
 // The entries the program lists when started on the current fixture.
 Names ListedEntries(RunningPicker& picker) {
   const HWND form = picker.WaitForForm();
@@ -53,7 +47,7 @@ TEST(PictureList, Version6ListsBmpAndJpgOfTheWallpaperFolderMergedInSortedOrder)
   // come through the ANSI code page intact.
   const Names expected = {L"A.bmp", L"b.jpg", L"c.bmp", L"D.JPG", L"夏.jpg", L"壁紙.bmp"};
   const Names listed = ListedEntries(picker);
-  EXPECT_EQ(Join(expected), Join(listed));
+  EXPECT_EQ(EntriesText(expected), EntriesText(listed));
 }
 
 TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
@@ -69,11 +63,11 @@ TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
   const Names listed = ListedEntries(picker);
   // Wine may keep bitmaps of its own in C:\windows; these are ours.
   auto has = [&](const wchar_t* name) { return std::find(listed.begin(), listed.end(), name) != listed.end(); };
-  EXPECT_TRUE(has(L"nvt-one.bmp")) << Join(listed);
-  EXPECT_TRUE(has(L"NVT-TWO.BMP")) << Join(listed);
-  EXPECT_FALSE(has(L"nvt-three.jpg")) << "a JPEG is listed under version 5: " << Join(listed);
-  EXPECT_FALSE(has(L"nvt-wallpaper.bmp")) << "Web\\Wallpaper is listed under version 5: " << Join(listed);
-  EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), EndsWithBmp)) << Join(listed);
+  EXPECT_TRUE(has(L"nvt-one.bmp")) << EntriesText(listed);
+  EXPECT_TRUE(has(L"NVT-TWO.BMP")) << EntriesText(listed);
+  EXPECT_FALSE(has(L"nvt-three.jpg")) << "a JPEG is listed under version 5: " << EntriesText(listed);
+  EXPECT_FALSE(has(L"nvt-wallpaper.bmp")) << "Web\\Wallpaper is listed under version 5: " << EntriesText(listed);
+  EXPECT_TRUE(std::all_of(listed.begin(), listed.end(), EndsWithBmp)) << EntriesText(listed);
 }
 
 TEST(PictureList, HiddenSystemAndFolderEntriesAreLeftOutReadOnlyFilesAreListed) {
@@ -89,7 +83,7 @@ TEST(PictureList, HiddenSystemAndFolderEntriesAreLeftOutReadOnlyFilesAreListed) 
 
   RunningPicker picker;
   const Names expected = {L"plain.bmp", L"readonly.jpg"};
-  EXPECT_EQ(Join(expected), Join(ListedEntries(picker)));
+  EXPECT_EQ(EntriesText(expected), EntriesText(ListedEntries(picker)));
 }
 
 TEST(PictureList, AFolderWithoutPicturesGivesAnEmptyListAndNoErrorBox) {
@@ -118,7 +112,7 @@ TEST(PictureList, AFolderWithoutPicturesGivesAnEmptyListAndNoErrorBox) {
     if (!form) continue;
     const auto parts = FindPickerParts(form);
     if (!parts.Complete()) continue;
-    EXPECT_EQ("[]", Join(ComboEntries(parts.combo)));
+    EXPECT_EQ("[]", EntriesText(ComboEntries(parts.combo)));
     EXPECT_EQ(-1, ComboSelection(parts.combo));
     EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
   }

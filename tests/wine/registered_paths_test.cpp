@@ -1,7 +1,8 @@
 // Registered desktop picture paths of every shape, against real folders:
 // the file's name picks the entry wherever the file lies; a name that no
 // entry bears, a folder or a wildcard gives the first entry and the message;
-// a file or folder that is gone stops start-up with the error box.
+// a file or folder that is gone gives the error box, after which the list
+// opens on its first entry.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -62,9 +63,9 @@ TEST_F(RegisteredPaths, PathsThatNameNoEntryGiveTheFirstEntryAndTheMessage) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
-TEST_F(RegisteredPaths, AMissingFileOrFolderStopsStartUpWithTheErrorBox) {
-  const auto not_found = StartOutcome::Stopped(L"ファイルが見つかりません.");
-  const auto bad_path = StartOutcome::Stopped(L"ファイル名の指定が間違っています.");
+TEST_F(RegisteredPaths, AMissingFileOrFolderGivesTheErrorBoxThenTheFirstEntry) {
+  const auto not_found = ErrorThenFirstEntry(L"ファイルが見つかりません.");
+  const auto bad_path = ErrorThenFirstEntry(L"ファイル名の指定が間違っています.");
   const Case cases[] = {
       {"file deleted, its folder present", "C:\\pics\\gone.bmp", not_found},
       {"4 bytes, split: no file or folder q in the root", "C:\\q", not_found},
@@ -74,6 +75,7 @@ TEST_F(RegisteredPaths, AMissingFileOrFolderStopsStartUpWithTheErrorBox) {
       // Wine has no drive Q:, and reports it as a folder on the way.
       {"a drive that does not exist", "Q:\\pics\\sea.bmp", bad_path},
       {"in square brackets, file deleted", "[C:\\pics\\gone.bmp]", not_found},
+      {"a character that no name may hold", "C:\\pics\\se<a.bmp", ErrorThenFirstEntry(L"I/O エラー (123)")},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
@@ -108,14 +110,45 @@ TEST_F(RegisteredPaths, NamesEqualUnderTheLetterFoldingMatchAndTheLastOneWins) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
-TEST_F(RegisteredPaths, PathsLongerThanMaxPathEndInAnErrorBoxAndTheProgramRunsOn) {
+TEST_F(RegisteredPaths, SubfolderEntriesMatchTheRegisteredPathsFolderAndFileName) {
+  // The picture folder as today's systems lay it out, beside the fixture's
+  // own pictures; C:\pics holds files of the same names in other folders.
+  constexpr COLORREF kTopImg0 = RGB(255, 255, 0), kWindowsImg0 = RGB(0, 128, 128), kTheme2 = RGB(128, 0, 0);
+  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(kWallpaperFolder, L"Windows"));
+  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(kWallpaperFolder, L"Theme2"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "img0.bmp", kTopImg0));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(std::string(kPictureFolderA) + "\\Windows", "img0.bmp", kWindowsImg0));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(std::string(kPictureFolderA) + "\\Theme2", "img11.bmp", kTheme2));
+  for (const wchar_t* name : {L"Theme2", L"Elsewhere"}) ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:\\pics", name));
+  for (const char* folder : {"C:\\pics\\Theme2", "C:\\pics\\Elsewhere", "C:"})
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(folder, "img11.bmp", kElsewhere));
+
+  const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);
+  const Case cases[] = {
+      // img0.bmp and Windows\img0.bmp both match; the later in list order wins.
+      {"the default picture's place", std::string(kPictureFolderA) + "\\Windows\\img0.bmp",
+       StartOutcome::Matched(L"Windows\\img0.bmp", kWindowsImg0)},
+      {"the same folder name elsewhere, in other letter case", "C:\\PICS\\THEME2\\IMG11.BMP",
+       StartOutcome::Matched(L"Theme2\\img11.bmp", kTheme2)},
+      {"the same file name under another folder name", "C:\\pics\\Elsewhere\\img11.bmp", first},
+      {"a file in a root folder has no folder name", "C:\\img11.bmp", first},
+  };
+  RunCases(std::begin(cases), std::end(cases));
+
+  // Both img0 entries are listed, the top-level one first.
+  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, std::string(kPictureFolderA) + "\\img0.bmp"));
+  ExpectStartOutcome({StartOutcome::Box::kNone, {}, L"img0.bmp", kTopImg0,
+                      {L"alpha.bmp", L"img0.bmp", L"Sea.bmp", L"Theme2\\img11.bmp", L"tide.bmp", L"Windows\\img0.bmp"}});
+}
+
+TEST_F(RegisteredPaths, PathsLongerThanMaxPathGiveTheErrorBoxThenTheFirstEntry) {
   // 400 bytes and more: the system refuses the names, which the program
-  // reports with the system's error code.
+  // reports with the system's error code, then goes on.
   const std::string long_name(400, 'a');
   const Case cases[] = {
       {"a long file name in an existing folder", "C:\\pics\\" + long_name + ".bmp",
-       StartOutcome::Stopped(L"I/O エラー (206)")},
-      {"a long folder name", "C:\\pics\\" + long_name + "\\sea.bmp", StartOutcome::Stopped(L"I/O エラー (206)")},
+       ErrorThenFirstEntry(L"I/O エラー (206)")},
+      {"a long folder name", "C:\\pics\\" + long_name + "\\sea.bmp", ErrorThenFirstEntry(L"I/O エラー (206)")},
   };
   RunCases(std::begin(cases), std::end(cases));
 }

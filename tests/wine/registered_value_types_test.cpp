@@ -45,11 +45,11 @@ TEST_F(RegisteredValueTypes, NothingRegisteredGivesTheFirstEntryAndTheMessage) {
   RunCases(std::begin(cases), std::end(cases));
 }
 
-TEST_F(RegisteredValueTypes, OtherTypesStopStartUpWhenTheyHoldDataAndAreIgnoredWhenEmpty) {
+TEST_F(RegisteredValueTypes, OtherTypesGiveTheErrorBoxWhenTheyHoldDataAndAreIgnoredWhenEmpty) {
   // The data of the typed values is a path that would match, so only the
   // type can make them fail.
   const std::string path_with_zero = kTidePath + std::string(1, '\0');
-  const auto bad_type = StartOutcome::Stopped(L"'WallPaper' のデータ型が不正です.");
+  const auto bad_type = ErrorThenFirstEntry(L"'WallPaper' のデータ型が不正です.");
   const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);
   const Case cases[] = {
       {"REG_DWORD with 4 bytes", WallPaperValue::Bytes(REG_DWORD, std::string("\x01\x00\x00\x00", 4)), bad_type},
@@ -82,9 +82,9 @@ TEST_F(RegisteredValueTypes, ExpandableStringIsNotExpanded) {
   const Case cases[] = {
       {"%SystemRoot% and further folders",
        WallPaperValue::Text(REG_EXPAND_SZ, "%SystemRoot%\\Web\\Wallpaper\\tide.bmp"),
-       StartOutcome::Stopped(L"ファイル名の指定が間違っています.")},
+       ErrorThenFirstEntry(L"ファイル名の指定が間違っています.")},
       {"%SystemRoot% as the only folder", WallPaperValue::Text(REG_EXPAND_SZ, "%SystemRoot%\\tide.bmp"),
-       StartOutcome::Stopped(L"ファイルが見つかりません.")},
+       ErrorThenFirstEntry(L"ファイルが見つかりません.")},
   };
   RunCases(std::begin(cases), std::end(cases));
 }

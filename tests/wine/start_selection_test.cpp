@@ -121,9 +121,9 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
       // the entry stays selected and the window opens in its layout and
       // colour, with nothing in the preview box.
       {"no entry matches", "C:\\pics\\other.bmp",
-       {StartOutcome::Box::kError, invalid, L"alpha.bmp", kRedBackground, false}},
+       {StartOutcome::Box::kError, invalid, L"alpha.bmp", kRedBackground, {}}},
       {"the matched entry", "C:\\pics\\tide.bmp",
-       {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, false}},
+       {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, {}}},
       {"a good picture matched", "C:\\windows\\Web\\Wallpaper\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
   };
   for (const auto& c : cases) {
@@ -133,9 +133,37 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
   }
 }
 
+TEST_F(StartSelection, AfterTheRegisteredPathsErrorAFailingFirstPreviewShowsItsOwnBox) {
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "alpha.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, "C:\\pics\\gone.bmp"));
+
+  // Two error boxes, in this order, both before the window; no message.
+  RunningPicker picker(L"R");
+  for (const wchar_t* text : {L"ファイルが見つかりません.", L"ビットマップイメージが不正です."}) {
+    SCOPED_TRACE(Narrow(text));
+    const HWND box = picker.WaitForBox();
+    ASSERT_TRUE(box);
+    const HWND form = picker.Form();
+    EXPECT_FALSE(form && IsWindowVisible(form)) << "the window showed before the box";
+    const MessageBoxView view = ReadMessageBox(box);
+    EXPECT_EQ(Narrow(text), Narrow(view.text));
+    EXPECT_TRUE(view.icon_shown) << "not an error box";
+    ASSERT_TRUE(PressOk(box));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box did not close";
+  }
+  const HWND form = picker.WaitForForm();
+  ASSERT_TRUE(form);
+  const PickerWindow parts = FindPickerParts(form);
+  ASSERT_TRUE(parts.Complete());
+  EXPECT_EQ(2u, ComboEntries(parts.combo).size());
+  EXPECT_EQ(0, ComboSelection(parts.combo)) << "the first entry stays selected";
+  EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
+}
+
 TEST_F(StartSelection, WithNothingListedTheMessageShowsAndNothingIsSelected) {
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "sea.bmp", kSea));
-  const StartOutcome message{StartOutcome::Box::kMessage, {}, {}, kRedBackground, false};
+  const StartOutcome message{StartOutcome::Box::kMessage, {}, {}, kRedBackground, {}};
   const struct {
     const char* label;
     WallPaperValue value;

@@ -65,6 +65,14 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
+// Sets ATTRIBUTES (none when 0) and checks that they stuck.
+void SetAttributes(const std::wstring& path, DWORD attributes) {
+  if (attributes == 0) return;
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << Narrow(path) << ": error " << GetLastError();
+  ASSERT_EQ(attributes, GetFileAttributesW(path.c_str()) & attributes)
+      << "the attributes did not stick on " << Narrow(path);
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
@@ -104,18 +112,15 @@ void PictureFiles::AddFile(const std::wstring& folder, const std::wstring& name,
   const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   CloseHandle(file);
   ASSERT_TRUE(ok && written == bytes.size()) << "could not write " << Narrow(path);
-  if (attributes != 0) {
-    ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << Narrow(path) << ": error " << GetLastError();
-    ASSERT_EQ(attributes, GetFileAttributesW(path.c_str()) & attributes)
-        << "the attributes did not stick on " << Narrow(path);
-  }
+  ASSERT_NO_FATAL_FAILURE(SetAttributes(path, attributes));
 }
 
-void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& name) {
+void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& name, DWORD attributes) {
   const std::wstring path = folder + L"\\" + name;
   ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr))
       << "could not create " << Narrow(path) << ": error " << GetLastError();
   made_.push_back(path);
+  ASSERT_NO_FATAL_FAILURE(SetAttributes(path, attributes));
 }
 
 namespace {

@@ -36,7 +36,9 @@ class PictureFiles {
   // in FOLDER, then SetFileAttributesW with ATTRIBUTES when they are not 0.
   void AddFile(const std::wstring& folder, const std::wstring& name, DWORD attributes = 0, int width = 1,
                int height = 1);
-  void AddFolder(const std::wstring& folder, const std::wstring& name);
+  // A folder in FOLDER, then SetFileAttributesW with ATTRIBUTES (hidden,
+  // system) when they are not 0.
+  void AddFolder(const std::wstring& folder, const std::wstring& name, DWORD attributes = 0);
 
  private:
   std::vector<std::wstring> made_;  // files and folders, in the order made

@@ -143,6 +143,12 @@ HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker) {
   return picker.WaitForForm();
 }
 
+std::string EntriesText(const std::vector<std::wstring>& entries) {
+  std::string text = "[";
+  for (const auto& entry : entries) text += (text.size() > 1 ? ", " : "") + Narrow(entry);
+  return text + "]";
+}
+
 std::vector<std::wstring> ComboEntries(HWND combo) {
   std::vector<std::wstring> entries;
   LRESULT count = 0;

@@ -82,6 +82,8 @@ HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker);
 
 // The entries of a combo box of another process, in list order.
 std::vector<std::wstring> ComboEntries(HWND combo);
+// Entries as one line, "[a.bmp, b.jpg]", for comparisons and failure texts.
+std::string EntriesText(const std::vector<std::wstring>& entries);
 int ComboSelection(HWND combo);
 bool SelectComboEntry(HWND combo, int index);
 // Leaves the combo box with no entry selected and an empty edit field.

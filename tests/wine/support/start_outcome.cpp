@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
 #include "support/process_state.h"
@@ -72,19 +73,17 @@ void ExpectStartOutcome(const StartOutcome& expected) {
     EXPECT_EQ(-1, selection);
   }
 
+  if (!expected.entries.empty()) EXPECT_EQ(EntriesText(expected.entries), EntriesText(entries)) << "the list";
+
+  // The layout and the colour option have run.
   const RECT combo = RectIn(parts.combo, form);
-  if (expected.stopped) {
-    EXPECT_TRUE(entries.empty()) << "the list was filled";
-    EXPECT_EQ(6, combo.left) << "not the design layout";
-    const SIZE client = ClientSize(form);
-    EXPECT_EQ(199, client.cx);
-    EXPECT_EQ(208, client.cy);
-  } else {
-    EXPECT_EQ(12, combo.left) << "the layout was not applied";
-    const SIZE outer = OuterSize(form);
-    EXPECT_EQ(208, outer.cx);
-    EXPECT_EQ(246, outer.cy);
-  }
+  EXPECT_EQ(12, combo.left) << "the layout was not applied";
+  const SIZE outer = OuterSize(form);
+  EXPECT_EQ(208, outer.cx);
+  EXPECT_EQ(246, outer.cy);
+  const SIZE client = ClientSize(form);
+  EXPECT_EQ(Hex(kRedBackground), Hex(WaitForScreenPixel(form, 3, client.cy / 2, kRedBackground)))
+      << "the window's colour at its left edge";
 
   // The middle of the preview box, and a point near its far corner: a picture
   // that fills the box shows its one colour at both.
@@ -98,6 +97,13 @@ void ExpectStartOutcome(const StartOutcome& expected) {
   std::string why;
   const std::wstring directory = CurrentDirectoryOf(picker.ProcessId(), &why);
   EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(directory)) << "the program's current directory " << why;
+
+  if (expected.box == StartOutcome::Box::kError && !expected.selected.empty()) {
+    // After the error the window is as usable as after any start.
+    ASSERT_TRUE(SendAndWait(parts.button2, BM_CLICK)) << "the program did not take the press";
+    EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\" + Narrow(expected.selected), Narrow(StoredDesktopPicture()))
+        << "Button2 did not store the selected entry";
+  }
 }
 
 }  // namespace wine_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/fixtures.h"
 #include "support/painted_pictures.h"
@@ -29,32 +30,36 @@ struct StartOutcome {
   };
   Box box = Box::kNone;
   std::wstring error_text;  // as the box shows it, with any full stop it adds
-  // The selected entry; empty when none is (nothing listed, or start-up
-  // stopped before the list was filled).
+  // The selected entry; empty when none is (nothing listed).
   std::wstring selected;
   // The colour in the middle of the preview box: the selected file's
   // colour, or the window's background when no picture was loaded.
   COLORREF preview = kRedBackground;
-  // Start-up ended before the layout: the window opens in its design size,
-  // place and colour with an empty list.
-  bool stopped = false;
+  // The whole list, in order, when the case checks it; empty otherwise.
+  std::vector<std::wstring> entries;
 
   static StartOutcome Matched(std::wstring entry, COLORREF colour) {
-    return {Box::kNone, {}, std::move(entry), colour, false};
+    return {Box::kNone, {}, std::move(entry), colour, {}};
   }
   static StartOutcome FirstEntryAndMessage(std::wstring first, COLORREF colour) {
-    return {Box::kMessage, {}, std::move(first), colour, false};
+    return {Box::kMessage, {}, std::move(first), colour, {}};
   }
-  static StartOutcome Stopped(std::wstring error) {
-    return {Box::kError, std::move(error), {}, kSkyBlue, true};
+  // The registered path could not be read or taken apart: the error box,
+  // then the whole list with its first entry selected and previewed, and
+  // no message after the error.
+  static StartOutcome ErrorThenFirstEntry(std::wstring error, std::vector<std::wstring> entries, COLORREF colour) {
+    std::wstring first = entries.empty() ? std::wstring() : entries.front();
+    return {Box::kError, std::move(error), std::move(first), colour, std::move(entries)};
   }
 };
 
 // Starts the program with the colour letter R and checks that it starts as
 // EXPECTED: the box (caption, text, icon, one OK button) while the window is
-// still hidden, closed with OK; then the window's layout, entries, selection
-// and preview; no further box; and the program's current directory, which
-// is the picture folder after every start.
+// still hidden, closed with OK; then the window's layout and colour, entries,
+// selection and preview; no further box; and the program's current
+// directory, which is the picture folder after every start. After an error
+// box it also presses Button2 and checks that the selected entry is stored
+// as the desktop picture: the window works in full.
 void ExpectStartOutcome(const StartOutcome& expected);
 
 // The pictures most cases start on. The picture folder lists
@@ -70,6 +75,12 @@ class StartFixture : public ::testing::Test {
   static constexpr COLORREF kElsewhere = RGB(192, 0, 160);
 
   void SetUp() override;
+
+  // The error box for the registered path, then the fixture's list with
+  // alpha.bmp selected.
+  static StartOutcome ErrorThenFirstEntry(std::wstring error) {
+    return StartOutcome::ErrorThenFirstEntry(std::move(error), {L"alpha.bmp", L"Sea.bmp", L"tide.bmp"}, kAlpha);
+  }
 
   ProgramWindowsVersion version_{L"win7"};
   PictureFiles folders_;
