@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Start-up benchmark: time from starting nuvelto to its window being shown,
-# under Wine, with 10, 1,000 and 10,000 pictures in the picture folder; beside
-# it the time a bare listing of the same folder takes under the same Wine.
+# under Wine, with 10, 1,000 and 10,000 pictures in the picture folder and
+# with 1,000 pictures in 10 subfolders of it; beside it the time a bare
+# listing of the folder's top level takes under the same Wine.
 #
-#   bench/startup.sh [COUNT...]  (default 10 1000 10000; BENCH_RUNS=N runs per
-#                                 figure, default 5; NUVELTO_BENCH_NO_SETUP=1
-#                                 skips scripts/setup.sh)
+#   bench/startup.sh [COUNT|FOLDERSxCOUNT...]  (default 10 1000 10x100 10000;
+#                                 BENCH_RUNS=N runs per figure, default 5;
+#                                 NUVELTO_BENCH_NO_SETUP=1 skips
+#                                 scripts/setup.sh)
 #
 # The folder C:\windows\Web\Wallpaper of a throw-away prefix holds COUNT tiny
 # pictures, alternately pic#####.bmp (2 x 2) and pic#####.jpg (8 x 8), and
 # pic00000.bmp is the registered desktop picture, so the program starts on it
-# without a message.
+# without a message. FOLDERSxCOUNT puts COUNT such pictures in each of the
+# subfolders sub00, sub01, ... instead, and only pic00000.bmp at the top level;
+# the 10x100 row compares with the 1000 row: the same number of pictures,
+# read from 11 folders instead of one.
 #
 # Figures (bench/bench_probe.cpp, `startup` mode; one unmeasured warm-up run,
 # then the median of the runs):
@@ -26,9 +31,10 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
 
 counts=("$@")
-[ ${#counts[@]} -gt 0 ] || counts=(10 1000 10000)
+[ ${#counts[@]} -gt 0 ] || counts=(10 1000 10x100 10000)
 for n in "${counts[@]}"; do
-  case $n in ''|*[!0-9]*|0) bench_log "a count must be a positive number: '$n'"; exit 2 ;; esac
+  [[ $n =~ ^([1-9][0-9]*x)?[1-9][0-9]*$ ]] ||
+    { bench_log "a row must be a positive count or FOLDERSxCOUNT: '$n'"; exit 2; }
 done
 
 bench_prepare startup
@@ -40,12 +46,22 @@ bench_start_server
 fill_folder() {
   python3 - "$BENCH_WALLPAPER" "$BENCH_WORK" "$1" <<'EOF'
 import os, shutil, sys
-folder, work, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+folder, work, row = sys.argv[1], sys.argv[2], sys.argv[3]
 shutil.rmtree(folder, ignore_errors=True)
 os.makedirs(folder)
-for i in range(count):
-    ext = "bmp" if i % 2 == 0 else "jpg"
-    os.link(os.path.join(work, "tiny." + ext), os.path.join(folder, f"pic{i:05d}.{ext}"))
+def fill(where, count):
+    for i in range(count):
+        ext = "bmp" if i % 2 == 0 else "jpg"
+        os.link(os.path.join(work, "tiny." + ext), os.path.join(where, f"pic{i:05d}.{ext}"))
+if "x" in row:
+    folders, count = (int(n) for n in row.split("x"))
+    os.link(os.path.join(work, "tiny.bmp"), os.path.join(folder, "pic00000.bmp"))  # the registered one
+    for f in range(folders):
+        sub = os.path.join(folder, f"sub{f:02d}")
+        os.makedirs(sub)
+        fill(sub, count)
+else:
+    fill(folder, int(row))
 EOF
 }
 
@@ -70,3 +86,5 @@ for n in "${counts[@]}"; do
   printf '%8s %8s %22s %22s %22s %22s\n' "$n" "${entries[$n]}" "${visible[$n]}" "${answers[$n]}" "${list_process[$n]}" "${list_loop[$n]}"
 done
 echo "  entries: what FindFirstFileA/FindNextFileA return for the folder's \\*, with . and .."
+echo "  FOLDERSxCOUNT rows: COUNT pictures in each of FOLDERS subfolders, plus the registered one at"
+echo "  the top level; their listing figures are for the top level alone"

@@ -6,8 +6,9 @@
 # LETTER is passed to the program as its colour option. The program runs in
 # build/demo-prefix, made afresh each time from the template prefix: Windows 7
 # as Wine reports it by default, a Wine virtual desktop of 800x600, and the
-# demo pictures in C:\windows\Web\Wallpaper with aurora.bmp registered as the
-# desktop picture.
+# demo pictures in C:\windows\Web\Wallpaper, laid out as today's systems lay
+# it out (most in the subfolders Windows, Theme1 and Theme2), with
+# Windows\img0.jpg registered as the desktop picture.
 #
 # With DISPLAY set, the program opens there and the script returns when it
 # is closed. Without DISPLAY, the script starts its own Xvfb, waits for the
@@ -42,10 +43,12 @@ trap 'exit 143' TERM
 
 wine_template_ensure
 
-if [ ! -f "$pictures/.complete" ]; then
+# The stamp names the layout, so a folder of an older layout is made anew.
+stamp="$pictures/.complete-subfolders"
+if [ ! -f "$stamp" ]; then
   rm -rf "$pictures"
   "$here/make-demo-pictures.sh" "$pictures"
-  touch "$pictures/.complete"
+  touch "$stamp"
 fi
 
 # A fresh demo prefix; a server left over from an interrupted run goes first.
@@ -53,7 +56,7 @@ fi
 rm -rf "$prefix"
 wine_prefix_clone "$prefix"
 mkdir -p "$prefix/drive_c/windows/Web/Wallpaper"
-cp "$pictures"/*.bmp "$pictures"/*.jpg "$prefix/drive_c/windows/Web/Wallpaper/"
+cp -r "$pictures"/* "$prefix/drive_c/windows/Web/Wallpaper/"
 cat >"$build/demo-prefix.reg.txt" <<'EOF'
 Windows Registry Editor Version 5.00
 
@@ -64,7 +67,7 @@ Windows Registry Editor Version 5.00
 "Default"="800x600"
 
 [HKEY_CURRENT_USER\Control Panel\Desktop]
-"WallPaper"="C:\\windows\\Web\\Wallpaper\\aurora.bmp"
+"WallPaper"="C:\\Windows\\Web\\Wallpaper\\Windows\\img0.jpg"
 EOF
 wine_reg_import "$prefix" "$build/demo-prefix.reg.txt"
 # The desktop reads its settings when it starts: let this server end first.
