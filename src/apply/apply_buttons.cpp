@@ -1,27 +1,23 @@
-// The two apply buttons: the selected entry becomes the desktop picture,
-// for now only (Button1) or stored in the user profile (Button2).
-#include "apply/apply_rules.h"
-#include "platform/system.h"
-#include "shell/form1.h"
+#include "apply/apply_buttons.h"
 
+#include "platform/system.h"
+
+namespace apply {
 namespace {
 
-class SystemDesktopPicture : public apply::DesktopPictureSetter {
+class SystemDesktopPicture : public DesktopPictureSetter {
  public:
-  void SetDesktopPicture(const std::string& path, apply::DesktopUpdate update) override {
+  void SetDesktopPicture(const std::string& path, DesktopUpdate update) override {
     platform::SetDeskWallpaper(path, static_cast<unsigned>(update));
   }
 };
 
-void ApplySelected(TForm1& form, apply::DesktopUpdate update) {
-  SystemDesktopPicture desktop;
-  apply::ApplySelectedEntry(
-      form.ComboBox1.ItemIndex(), [&form](int index) { return form.ComboBox1.Item(index); },
-      form.PictureFolder, update, desktop);
-}
-
 }  // namespace
 
-void TForm1::Button1Click() { ApplySelected(*this, apply::DesktopUpdate::Temporary); }
+void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder, DesktopUpdate update) {
+  SystemDesktopPicture desktop;
+  ApplySelectedEntry(
+      list.ItemIndex(), [&list](int index) { return list.Item(index); }, pictureFolder, update, desktop);
+}
 
-void TForm1::Button2Click() { ApplySelected(*this, apply::DesktopUpdate::Stored); }
+}  // namespace apply

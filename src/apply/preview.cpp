@@ -1,11 +1,13 @@
-// The preview handler: the selected entry's picture file into the preview box.
-#include "catalogue/entry_path.h"
-#include "shell/form1.h"
+#include "apply/preview.h"
 
-void TForm1::ComboBox1Change() {
-  const int index = ComboBox1.ItemIndex();
+#include "catalogue/entry_path.h"
+
+namespace apply {
+
+void ShowSelectedPicture(platform::TImage& image, const platform::TComboBox& list, const std::string& pictureFolder) {
+  const int index = list.ItemIndex();
   if (index < 0) return;  // no entry selected: the box keeps its picture
-  // Read anew on every change, also for the entry already shown. An error
-  // passes on and leaves the previous picture in the box.
-  Image1.LoadFromFile(catalogue::EntryPath(PictureFolder, ComboBox1.Item(index)));
+  image.LoadFromFile(catalogue::EntryPath(pictureFolder, list.Item(index)));
 }
+
+}  // namespace apply

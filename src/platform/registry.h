@@ -1,22 +1,20 @@
-// A read-only registry accessor below HKEY_CURRENT_USER. The key it opens is
-// closed when the accessor goes, on every path.
+// A read-only registry accessor below HKEY_CURRENT_USER. Its calls return
+// the LONG that the system call returned, so a caller can tell every outcome
+// apart and turn it into its own message. The key it opens is closed when
+// the accessor goes, on every path.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
-struct RegistryValue {
-  std::uint32_t type = 0;          // REG_SZ, REG_DWORD, ...
-  std::vector<std::uint8_t> data;  // exactly the size the first query reported
-};
-
-// Value types the program tells apart.
-inline constexpr std::uint32_t kRegString = 1;        // REG_SZ
-inline constexpr std::uint32_t kRegExpandString = 2;  // REG_EXPAND_SZ
+// Results of the registry calls: the system's codes for the outcomes that
+// callers tell apart, named here so that callers need no system header.
+using RegistryResult = long;
+inline constexpr RegistryResult kRegistrySuccess = 0;      // ERROR_SUCCESS
+inline constexpr RegistryResult kRegistryNoValue = 2;      // ERROR_FILE_NOT_FOUND
+inline constexpr RegistryResult kRegistryNotAString = 1630;  // ERROR_UNSUPPORTED_TYPE
 
 class TRegistry {
  public:
@@ -25,15 +23,23 @@ class TRegistry {
   TRegistry(const TRegistry&) = delete;
   TRegistry& operator=(const TRegistry&) = delete;
 
-  // Opens a key below HKEY_CURRENT_USER for reading, never creating it; a
-  // leading "\" is dropped. False when it cannot be opened, for any reason.
-  bool OpenKeyReadOnly(const std::string& path);
+  // Opens a key below HKEY_CURRENT_USER for reading (RegOpenKeyExA with
+  // KEY_READ), never creating it; a leading "\" is dropped. Returns what the
+  // call returned; the key is open only on kRegistrySuccess.
+  RegistryResult OpenKeyReadOnly(const std::string& path);
 
-  // Queries a value's type and size, then its data into a buffer of that
-  // size. Returns false when there is no such value or it holds 0 bytes;
-  // raises ERegistryException with readFailedMessage when the second query
-  // fails.
-  bool ReadValue(const std::string& name, RegistryValue& value, const std::string& readFailedMessage);
+  // Reads a string value of the open key: queries its type and size, then
+  // its data into a buffer of exactly that size.
+  //   kRegistrySuccess     TEXT holds the data up to its first zero byte, or
+  //                        all of it when it has none; REG_SZ and
+  //                        REG_EXPAND_SZ alike, taken as stored (not
+  //                        expanded)
+  //   kRegistryNoValue     no key is open, there is no such value, or it
+  //                        holds 0 bytes, whatever its type
+  //   kRegistryNotAString  the value holds data of another type
+  //   any other code       what the data query returned
+  // TEXT is left as it was on every result but kRegistrySuccess.
+  RegistryResult ReadString(const std::string& name, std::string& text) const;
 
  private:
   struct Key;

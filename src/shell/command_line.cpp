@@ -10,7 +10,7 @@ bool IsSeparator(char c) {
 
 class Walker {
  public:
-  Walker(std::string_view line, LeadByteTest isLeadByte) : line_(line), isLeadByte_(isLeadByte) {}
+  Walker(std::string_view line, platform::LeadByteTest isLeadByte) : line_(line), isLeadByte_(isLeadByte) {}
 
   // Skips separators and empty quoted pairs where an argument would begin.
   void SkipToArgument() {
@@ -47,17 +47,13 @@ class Walker {
 
  private:
   std::string_view line_;
-  LeadByteTest isLeadByte_;
+  platform::LeadByteTest isLeadByte_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-bool IsCp932LeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-std::string CommandLineArgument(std::string_view commandLine, int index, LeadByteTest isLeadByte) {
+std::string CommandLineArgument(std::string_view commandLine, int index, platform::LeadByteTest isLeadByte) {
   Walker walker(commandLine, isLeadByte);
   for (int i = 0;; ++i) {
     walker.SkipToArgument();

@@ -1,5 +1,11 @@
 #include "shell/form1.h"
 
+#include "apply/apply_buttons.h"
+#include "apply/preview.h"
+#include "catalogue/picture_list.h"
+#include "catalogue/registered_picture.h"
+#include "platform/errors.h"
+#include "platform/message_dialog.h"
 #include "platform/system.h"
 #include "platform/texts.h"
 #include "shell/colour_option.h"
@@ -30,13 +36,36 @@ TForm1::TForm1(platform::TApplication& application)
   Button3.OnClick = [this] { Button3Click(); };
 }
 
+// An error that leaves a step ends the handler there; the application shows
+// it and opens the window all the same.
 void TForm1::Form1Create() {
-  ListPictureFolder();
+  const catalogue::PictureSource source = catalogue::SystemPictureSource(GetOsMajorVersion());
+  PictureFolder = source.folder;
+  catalogue::ListPictureFolder(FileListBox1, source);
   const std::optional<catalogue::RegisteredName> registered = LookUpRegisteredPicture();
-  const int matchedIndex = CopyEntriesToComboBox(registered.value_or(catalogue::RegisteredName{}));
+  const int matchedIndex = catalogue::CopyEntries(FileListBox1, ComboBox1, registered.value_or(catalogue::RegisteredName{}));
   ApplyFixedLayout();
   ApplyColourOption();
   SelectInitialEntry(matchedIndex, !registered);
+}
+
+int TForm1::GetOsMajorVersion() { return platform::OsMajorVersion(); }
+
+std::string TForm1::ReadDesktopPicturePath() { return catalogue::ReadDesktopPicturePath(); }
+
+std::optional<catalogue::RegisteredName> TForm1::LookUpRegisteredPicture() {
+  // A registered picture that is gone (deleted, its folder renamed, its drive
+  // missing) or a value that cannot be read is common on a lived-in system
+  // and must not leave the user without a list: the error box says what
+  // failed, and start-up goes on as for a path that names no entry.
+  try {
+    return catalogue::RegisteredNameOf(ReadDesktopPicturePath());
+  } catch (const platform::ERegistryException& error) {
+    Application().ShowErrorBox(error.Message());
+  } catch (const platform::EInOutError& error) {
+    Application().ShowErrorBox(error.Message());
+  }
+  return std::nullopt;
 }
 
 void TForm1::ApplyFixedLayout() {
@@ -57,8 +86,25 @@ void TForm1::ApplyFixedLayout() {
 }
 
 void TForm1::ApplyColourOption() {
-  const std::string argument = shell::CommandLineArgument(platform::RawCommandLine(), 1);
+  const std::string argument = shell::CommandLineArgument(platform::RawCommandLine(), 1, platform::IsAnsiLeadByte);
   SetColor(shell::ColourForArgument(argument));
 }
+
+void TForm1::SelectInitialEntry(int matchedIndex, bool lookupFailed) {
+  if (matchedIndex >= 0) {
+    ComboBox1.SetItemIndex(matchedIndex);
+    ComboBox1Change();
+    return;
+  }
+  ComboBox1.SetItemIndex(0);  // selects nothing in an empty list
+  ComboBox1Change();
+  if (!lookupFailed) platform::ShowMessageDialog(Application(), texts::kNoRegisteredPicture);
+}
+
+void TForm1::ComboBox1Change() { apply::ShowSelectedPicture(Image1, ComboBox1, PictureFolder); }
+
+void TForm1::Button1Click() { apply::ApplySelectedPicture(ComboBox1, PictureFolder, apply::DesktopUpdate::Temporary); }
+
+void TForm1::Button2Click() { apply::ApplySelectedPicture(ComboBox1, PictureFolder, apply::DesktopUpdate::Stored); }
 
 void TForm1::Button3Click() { Close(); }

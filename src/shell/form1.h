@@ -38,21 +38,14 @@ class TForm1 : public platform::TForm {
   std::string ReadDesktopPicturePath();
 
  private:
-  // The steps of Form1Create, in the order it runs them.
-  void ListPictureFolder();
-  // The names an entry may bear to be the registered picture: its file part
-  // and its folder and file; both "" when it names a folder. Raises
-  // EInOutError when its folder cannot be entered. The current directory is
-  // the same afterwards.
-  catalogue::RegisteredName SplitPicturePath(const std::string& path);
-  // The registered picture's names, or nothing when reading or splitting its
-  // path failed: the error box has then told the user why.
+  // The names an entry may bear to be the registered picture, or nothing
+  // when its path could not be read or taken apart: the error box has then
+  // told the user why.
   std::optional<catalogue::RegisteredName> LookUpRegisteredPicture();
-  // Returns the index of the last entry bearing the registered name, or -1.
-  int CopyEntriesToComboBox(const catalogue::RegisteredName& registered);
   void ApplyFixedLayout();
   void ApplyColourOption();
-  // Without a match, the first entry; the message that no entry is the
-  // registered picture follows unless the lookup failed.
+  // The matched entry, or the first one followed by the message that no
+  // entry is the registered picture, unless the lookup has failed and said
+  // so already.
   void SelectInitialEntry(int matchedIndex, bool lookupFailed);
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cp932_lead_byte.h"
+
 namespace {
 
 struct ArgumentCase {
@@ -15,7 +17,7 @@ void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.label; }
 class FirstArgument : public testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(FirstArgument, IsTakenFromTheRawLine) {
-  EXPECT_EQ(shell::CommandLineArgument(GetParam().line, 1), GetParam().first);
+  EXPECT_EQ(shell::CommandLineArgument(GetParam().line, 1, native_test::IsCp932LeadByte), GetParam().first);
 }
 
 // "\x95\x5C" is a double-byte character whose second byte is a backslash;
@@ -44,13 +46,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLineArgument, IndexZeroIsTheProgramPath) {
-  EXPECT_EQ(shell::CommandLineArgument("\"C:\\a b\\nuvelto.exe\" R", 0), "C:\\a b\\nuvelto.exe");
-  EXPECT_EQ(shell::CommandLineArgument("", 0), "");
+  EXPECT_EQ(shell::CommandLineArgument("\"C:\\a b\\nuvelto.exe\" R", 0, native_test::IsCp932LeadByte), "C:\\a b\\nuvelto.exe");
+  EXPECT_EQ(shell::CommandLineArgument("", 0, native_test::IsCp932LeadByte), "");
 }
 
 TEST(CommandLineArgument, LeadByteOfCodePage932) {
-  for (unsigned byte : {0x81u, 0x9Fu, 0xE0u, 0xFCu}) EXPECT_TRUE(shell::IsCp932LeadByte(byte)) << byte;
-  for (unsigned byte : {0x20u, 0x5Cu, 0x80u, 0xA0u, 0xDFu, 0xFDu}) EXPECT_FALSE(shell::IsCp932LeadByte(byte)) << byte;
+  for (unsigned byte : {0x81u, 0x9Fu, 0xE0u, 0xFCu}) EXPECT_TRUE(native_test::IsCp932LeadByte(byte)) << byte;
+  for (unsigned byte : {0x20u, 0x5Cu, 0x80u, 0xA0u, 0xDFu, 0xFDu}) EXPECT_FALSE(native_test::IsCp932LeadByte(byte)) << byte;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLineArgument, DoubleByteCharactersAreThoseOfTheGivenCodePage) {
+  // "café" ends in the byte 0xE9: a letter in code page 1252, which has no
+  // double-byte characters, but a lead byte in code page 932, where it takes
+  // the blank after it as its second byte.
+  const platform::LeadByteTest western = [](unsigned char) { return false; };
+  EXPECT_EQ(shell::CommandLineArgument("C:\\caf\xE9 r", 1, western), "r");
+  EXPECT_EQ(shell::CommandLineArgument("C:\\caf\xE9 r", 1, native_test::IsCp932LeadByte), "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
+#include "cp932_lead_byte.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(FileExtension, AfterTheLastDotWithNoSeparatorBehindIt) {
       {"C:\\w\\x.\x82\x2E", "\x82\x2E"},  // nor is a trail byte 0x2E a dot (not valid 932, still one character)
   };
   for (const auto& row : table) {
-    EXPECT_EQ(platform::FileExtension(row.path, shell::IsCp932LeadByte), row.extension) << row.path;
+    EXPECT_EQ(platform::FileExtension(row.path, native_test::IsCp932LeadByte), row.extension) << row.path;
   }
 }
 

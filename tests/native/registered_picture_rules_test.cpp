@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
+#include "cp932_lead_byte.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(SplitPicturePathParts, RootFolderAndFilePart) {
       {"C:\\w\\a*.bmp", "C:", "\\w", "a*.bmp"},
   };
   for (const auto& row : table) {
-    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", shell::IsCp932LeadByte);
+    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
     EXPECT_EQ(parts.root, row.root) << row.path;
     EXPECT_EQ(parts.folder, row.folder) << row.path;
     EXPECT_EQ(parts.file, row.file) << row.path;
@@ -66,7 +66,7 @@ TEST(SplitPicturePathParts, RootFolderAndFilePart) {
 }
 
 TEST(SplitPicturePathParts, NetworkCurrentDirectoryGivesTheShareAsRoot) {
-  const auto parts = catalogue::SplitPicturePathParts("\\pics\\sea.jpg", "\\\\host\\pub\\windows", shell::IsCp932LeadByte);
+  const auto parts = catalogue::SplitPicturePathParts("\\pics\\sea.jpg", "\\\\host\\pub\\windows", native_test::IsCp932LeadByte);
   EXPECT_EQ(parts.root, "\\\\host\\pub");
   EXPECT_EQ(parts.folder, "\\pics");
 }
@@ -74,18 +74,18 @@ TEST(SplitPicturePathParts, NetworkCurrentDirectoryGivesTheShareAsRoot) {
 TEST(SplitPicturePathParts, BracketTestLooksAtTheLastWholeCharacter) {
   // "\x81]" is one double-byte character whose second byte is "]": the path
   // does not end in a bracket, so it is split as it stands.
-  const auto parts = catalogue::SplitPicturePathParts("[C:\\a\\b\x81]", "E:\\", shell::IsCp932LeadByte);
+  const auto parts = catalogue::SplitPicturePathParts("[C:\\a\\b\x81]", "E:\\", native_test::IsCp932LeadByte);
   EXPECT_EQ(parts.root, "E:");
   EXPECT_EQ(parts.folder, "[C:\\a");
   EXPECT_EQ(parts.file, "b\x81]");
 }
 
 TEST(PathRoot, DrivesAndShares) {
-  EXPECT_EQ(catalogue::PathRoot("C:\\x", shell::IsCp932LeadByte), "C:");
-  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh", shell::IsCp932LeadByte), "\\\\s\\sh");
-  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh\\x", shell::IsCp932LeadByte), "\\\\s\\sh");
-  EXPECT_EQ(catalogue::PathRoot("\\x", shell::IsCp932LeadByte), "");
-  EXPECT_EQ(catalogue::PathRoot("x", shell::IsCp932LeadByte), "");
+  EXPECT_EQ(catalogue::PathRoot("C:\\x", native_test::IsCp932LeadByte), "C:");
+  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh", native_test::IsCp932LeadByte), "\\\\s\\sh");
+  EXPECT_EQ(catalogue::PathRoot("\\\\s\\sh\\x", native_test::IsCp932LeadByte), "\\\\s\\sh");
+  EXPECT_EQ(catalogue::PathRoot("\\x", native_test::IsCp932LeadByte), "");
+  EXPECT_EQ(catalogue::PathRoot("x", native_test::IsCp932LeadByte), "");
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ TEST(FolderAndFile, LastFolderNameAndFilePart) {
       {"C:\\a\\\\sea.jpg", ""},                // an empty folder name
   };
   for (const auto& row : table) {
-    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", shell::IsCp932LeadByte);
-    EXPECT_EQ(catalogue::FolderAndFile(parts, shell::IsCp932LeadByte), row.folderAndFile) << row.path;
+    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
+    EXPECT_EQ(catalogue::FolderAndFile(parts, native_test::IsCp932LeadByte), row.folderAndFile) << row.path;
   }
 }
 
@@ -142,7 +142,7 @@ TEST(EntryMatchesRegisteredName, SubfolderEntriesMatchTheFolderAndFileOthersTheF
       {"nothing registered", "img0.jpg", catalogue::RegisteredName{}, false},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, shell::IsCp932LeadByte), row.matches)
+    EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, native_test::IsCp932LeadByte), row.matches)
         << row.label << ": " << row.entry;
   }
 }

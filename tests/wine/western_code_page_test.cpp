@@ -57,5 +57,20 @@ TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
   }
 }
 
+TEST(WesternCodePage, TheCommandLineIsSplitInTheSystemsCodePage) {
+  // In code page 1252 "é" (0xE9) is a letter of its own; taken for a
+  // code page 932 lead byte it would swallow the blank after it, and the
+  // colour letter with it.
+  PictureFiles pictures;
+  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RunningPicker picker(RunningPicker::CommandLine{L"C:\\café r"});
+  const HWND form = picker.WaitForForm();
+  ASSERT_TRUE(form);
+  const SIZE client = ClientSize(form);
+  const COLORREF red = RGB(255, 0, 0);
+  EXPECT_EQ(red, WaitForScreenPixel(form, 3, client.cy / 2, red)) << "the colour letter r was not taken";
+}
+
 }  // namespace
 }  // namespace wine_test

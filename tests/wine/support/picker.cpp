@@ -15,9 +15,11 @@ bool SameClass(HWND window, const wchar_t* name) { return _wcsicmp(ClassName(win
 
 }  // namespace
 
-RunningPicker::RunningPicker(const std::wstring& arguments) {
-  std::wstring command = L"\"" NUVELTO_EXE L"\"";
-  if (!arguments.empty()) command += L" " + arguments;
+RunningPicker::RunningPicker(const std::wstring& arguments)
+    : RunningPicker(CommandLine{L"\"" NUVELTO_EXE L"\"" + (arguments.empty() ? L"" : L" " + arguments)}) {}
+
+RunningPicker::RunningPicker(const CommandLine& command_line) {
+  std::wstring command = command_line.text;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   if (!CreateProcessW(NUVELTO_EXE, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

@@ -27,6 +27,12 @@ class RunningPicker {
   // Starts the program with ARGUMENTS appended to its quoted path, exactly as
   // given (no quoting added); no arguments gives the bare quoted path.
   explicit RunningPicker(const std::wstring& arguments = {});
+  // Starts the program with exactly COMMAND_LINE as the command line it
+  // reads, program path included (the program is found by its real path).
+  struct CommandLine {
+    std::wstring text;
+  };
+  explicit RunningPicker(const CommandLine& command_line);
   ~RunningPicker();
   RunningPicker(const RunningPicker&) = delete;
   RunningPicker& operator=(const RunningPicker&) = delete;

@@ -1,0 +1,17 @@
+// The two apply buttons: the selected entry becomes the desktop picture,
+// for now only or stored in the user profile.
+#pragma once
+
+#include <string>
+
+#include "apply/apply_rules.h"
+#include "platform/combobox.h"
+
+namespace apply {
+
+// Hands PICTURE_FOLDER + "\" + LIST's selected entry to the system's
+// desktop-picture call with UPDATE; nothing while no entry is selected. The
+// call's result is not examined: the system shows what it could set.
+void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder, DesktopUpdate update);
+
+}  // namespace apply

@@ -1,0 +1,30 @@
+#include "catalogue/picture_list.h"
+
+#include "platform/system.h"
+
+namespace catalogue {
+
+PictureSource SystemPictureSource(int majorVersion) {
+  const auto buffer = platform::WindowsDirectoryBuffer();
+  return PictureSourceFor(TakeUpToFirstZero(buffer.data(), buffer.size()), majorVersion);
+}
+
+void ListPictureFolder(platform::TFileListBox& list, const PictureSource& source) {
+  list.SetMask(source.mask);
+  list.SetSubfolders(source.subfolders);
+  list.SetDirectory(source.folder);
+}
+
+int CopyEntries(platform::TFileListBox& list, platform::TComboBox& combo, const RegisteredName& registered) {
+  combo.Clear();
+  int matchedIndex = -1;
+  const int count = list.Count();  // read once; the names are read here at the latest
+  for (int i = 0; i < count; ++i) {
+    const std::string name = list.Item(i);
+    combo.Add(name);
+    if (EntryMatchesRegisteredName(name, registered, platform::IsAnsiLeadByte)) matchedIndex = i;  // the last wins
+  }
+  return matchedIndex;
+}
+
+}  // namespace catalogue
