@@ -56,11 +56,11 @@ std::vector<std::string> SearchedSubfolders() {
   return subfolders;
 }
 
-// Adds every listed file that the search SPEC (a pattern, relative to the
+// Adds every listed file that the search PATTERN (relative to the
 // current directory) finds: under its own name, or as "SUBFOLDER\name".
-void AddMatches(HWND list, const std::string& spec, const std::string& subfolder, HourglassCursor& hourglass) {
+void AddMatches(HWND list, const std::string& pattern, const std::string& subfolder, HourglassCursor& hourglass) {
   WIN32_FIND_DATAA found;
-  UniqueFind search(FindFirstFileA(spec.c_str(), &found));
+  UniqueFind search(FindFirstFileA(pattern.c_str(), &found));
   if (!search) return;  // nothing matches this pattern
   do {
     if (!IsListedFile(found.dwFileAttributes)) continue;
