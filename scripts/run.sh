@@ -10,9 +10,10 @@
 # desktop picture.
 #
 # With DISPLAY set, the program opens there and the script returns when it
-# is closed. Without DISPLAY, the script starts its own Xvfb, waits for the
-# program's window, saves the virtual desktop to build/screenshot.png, closes
-# the program and stops Xvfb.
+# is closed. Without DISPLAY, the script starts its own Xvfb, waits until the
+# program's window is drawn on the screen (at most 60 s for the window to
+# paint, then 30 s for its pixels to arrive and stay), saves the virtual
+# desktop to build/screenshot.png, closes the program and stops Xvfb.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
