@@ -30,11 +30,13 @@ for name in first second-build; do
   echo "== building $commit in $checkout"
   git clone -q --no-checkout "$root" "$checkout"
   git -C "$checkout" checkout -q --detach "$commit"
-  cmake -S "$checkout" -B "$checkout/build/win" -G Ninja \
+  if ! cmake -S "$checkout" -B "$checkout/build/win" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-posix.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DNUVELTO_BUILD_TESTS=OFF -DNUVELTO_LIBJPEG_DIR="$libjpeg" >"$work/$name.log" 2>&1 &&
-    cmake --build "$checkout/build/win" --target nuvelto >>"$work/$name.log" 2>&1 ||
-    { cat "$work/$name.log" >&2; fail "the build in $checkout failed"; }
+    -DNUVELTO_BUILD_TESTS=OFF -DNUVELTO_LIBJPEG_DIR="$libjpeg" >"$work/$name.log" 2>&1 ||
+    ! cmake --build "$checkout/build/win" --target nuvelto >>"$work/$name.log" 2>&1; then
+    cat "$work/$name.log" >&2
+    fail "the build in $checkout failed"
+  fi
   exes+=("$checkout/build/win/nuvelto.exe")
 done
 
