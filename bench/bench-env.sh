@@ -1,14 +1,14 @@
 # shellcheck shell=bash
 # What bench/preview.sh and bench/startup.sh share. Source it.
 #
-#   bench_prepare NAME     builds the program (scripts/setup.sh, skipped with
-#                          NUVELTO_BENCH_NO_SETUP=1 when build/win is current) and
-#                          bench_probe.exe; starts a private Xvfb; makes a
+#   bench_prepare NAME     builds the program and bench_probe.exe (scripts/setup.sh;
+#                          with NUVELTO_BENCH_NO_SETUP=1 only bench_probe.exe in the
+#                          existing build/win); starts a private Xvfb; makes a
 #                          throw-away prefix BENCH_PREFIX from the test template
 #                          and sets BENCH_WALLPAPER to its picture folder
 #   bench_start_server     registers BENCH_REGISTERED as the desktop picture,
 #                          then starts a warm wineserver for the prefix
-#   bench_probe ARGS...    runs build/bench/bench_probe.exe under Wine
+#   bench_probe ARGS...    runs build/win/bench/bench_probe.exe under Wine
 # Everything started is stopped, and the prefix removed, when the script exits.
 
 bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
@@ -16,6 +16,7 @@ bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 . "$bench_here/../scripts/wine-env.sh"
 BENCH_ROOT=$NUVELTO_ROOT
 BENCH_BUILD="$BENCH_ROOT/build/bench"
+BENCH_PROBE="$BENCH_ROOT/build/win/bench/bench_probe.exe"
 BENCH_EXE_WIN=$(wine_path "$BENCH_ROOT/build/win/nuvelto.exe")
 BENCH_RUNS=${BENCH_RUNS:-5}
 
@@ -34,9 +35,9 @@ bench_prepare() {
     "$BENCH_ROOT/scripts/setup.sh" >/dev/null
   fi
   [ -f "$BENCH_ROOT/build/win/nuvelto.exe" ] || { bench_log "no build/win/nuvelto.exe (run scripts/setup.sh)"; exit 1; }
-  cmake -S "$bench_here" -B "$BENCH_BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$BENCH_ROOT/cmake/mingw-posix.cmake" \
-    >"$BENCH_ROOT/build/bench-configure.log" 2>&1 || { cat "$BENCH_ROOT/build/bench-configure.log" >&2; exit 1; }
-  ninja -C "$BENCH_BUILD" >"$BENCH_ROOT/build/bench-build.log" 2>&1 || { cat "$BENCH_ROOT/build/bench-build.log" >&2; exit 1; }
+  mkdir -p "$BENCH_BUILD"
+  cmake --build "$BENCH_ROOT/build/win" --target bench_probe >"$BENCH_BUILD/build.log" 2>&1 ||
+    { cat "$BENCH_BUILD/build.log" >&2; exit 1; }
 
   trap bench_cleanup EXIT
   trap 'exit 130' INT
@@ -71,7 +72,7 @@ EOF
 # lives on, and a reader of a pipe would wait for it forever.
 bench_probe() {
   local out="$BENCH_WORK/probe.out" rc=0
-  "$WINE64" "$BENCH_BUILD/bench_probe.exe" "$@" </dev/null >"$out" 2>&1 || rc=$?
+  "$WINE64" "$BENCH_PROBE" "$@" </dev/null >"$out" 2>&1 || rc=$?
   tr -d '\r' <"$out"
   return $rc
 }

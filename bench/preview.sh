@@ -54,11 +54,11 @@ if [ "$(cat "$pictures/.recipe" 2>/dev/null)" != "$recipe" ]; then
   bench_log "drawing the benchmark pictures into $pictures (once; about a minute)"
   rm -rf "$pictures" && mkdir -p "$pictures"
   for size in 1920x1080 3840x2160 7680x4320; do
-    /usr/bin/convert -seed 4711 -size "$size" plasma: -alpha off "$pictures/plasma-$size.miff"
-    /usr/bin/convert "$pictures/plasma-$size.miff" -quality 90 -strip "JPEG:$pictures/bench-$size.jpg"
+    convert -seed 4711 -size "$size" plasma: -alpha off "$pictures/plasma-$size.miff"
+    convert "$pictures/plasma-$size.miff" -quality 90 -strip "JPEG:$pictures/bench-$size.jpg"
   done
-  /usr/bin/convert "$pictures/plasma-3840x2160.miff" -type TrueColor -strip "BMP3:$pictures/bench-3840x2160.bmp"
-  /usr/bin/convert -size 16x9 xc:'#ff00ff' -type TrueColor -strip "BMP3:$pictures/reference.bmp"
+  convert "$pictures/plasma-3840x2160.miff" -type TrueColor -strip "BMP3:$pictures/bench-3840x2160.bmp"
+  convert -size 16x9 xc:'#ff00ff' -type TrueColor -strip "BMP3:$pictures/reference.bmp"
   rm -f "$pictures"/*.miff
   echo "$recipe" >"$pictures/.recipe"
 fi

@@ -38,8 +38,8 @@ for n in "${counts[@]}"; do
 done
 
 bench_prepare startup
-/usr/bin/convert -size 2x2 xc:'#4080c0' -type TrueColor -strip "BMP3:$BENCH_WORK/tiny.bmp"
-/usr/bin/convert -size 8x8 xc:'#c08040' -quality 90 -strip "JPEG:$BENCH_WORK/tiny.jpg"
+convert -size 2x2 xc:'#4080c0' -type TrueColor -strip "BMP3:$BENCH_WORK/tiny.bmp"
+convert -size 8x8 xc:'#c08040' -quality 90 -strip "JPEG:$BENCH_WORK/tiny.jpg"
 BENCH_REGISTERED=pic00000.bmp
 bench_start_server
 

@@ -16,7 +16,7 @@ recipe="clang; $cflags; WITH_SIMD=OFF; static; jpeg62"
 stamp="$prefix/.built"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] && exit 0
 
-command -v clang >/dev/null || { echo "${0##*/}: clang is missing (apt-get install clang)" >&2; exit 1; }
+command -v clang >/dev/null || { echo "${0##*/}: clang is missing from the PATH (scripts/setup.sh installs it)" >&2; exit 1; }
 
 # shellcheck source-path=SCRIPTDIR source=libjpeg-source.sh
 . "$(dirname "${BASH_SOURCE[0]}")/libjpeg-source.sh"

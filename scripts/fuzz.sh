@@ -45,20 +45,18 @@ out="$root/build/fuzz"
 rss_limit_mb=2048
 input_timeout=10
 
-# Debian packages the fuzzers need: clang with its fuzzer and sanitizer
-# runtimes, the seed tools.
-packages=(clang libclang-rt-dev cmake ninja-build imagemagick libjpeg-turbo-progs python3 dpkg-dev patch)
-missing=()
-for p in "${packages[@]}"; do
-  [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" = installed ] || missing+=("$p")
+# The tools the fuzzers need. scripts/setup.sh installs them (clang, its
+# fuzzer and sanitizer runtimes, the seed tools); this script installs nothing.
+for tool in clang clang++ cmake ninja convert cjpeg python3 patch apt-get; do
+  command -v "$tool" >/dev/null ||
+    { echo "${0##*/}: $tool is missing from the PATH: run scripts/setup.sh (as root), which installs it" >&2; exit 1; }
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "${0##*/}: missing packages, installing them needs root: ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "== installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+# clang prints the bare name when it has no such runtime library.
+fuzzer_runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)
+if [ ! -f "$fuzzer_runtime" ]; then
+  echo "${0##*/}: clang's libFuzzer runtime (libclang_rt.fuzzer-x86_64.a) is missing:" \
+    "run scripts/setup.sh (as root), which installs it" >&2
+  exit 1
 fi
 
 # Building: one caller at a time (ctest may start both targets at once).

@@ -16,9 +16,8 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: ${0##*/} FOLDER" >&2; exit 2; }
 out=$1
 mkdir -p "$out/Windows" "$out/Theme1" "$out/Theme2"
-# The real ImageMagick, not a stand-in that may come first on PATH.
-convert=/usr/bin/convert
-[ -x "$convert" ] || { echo "${0##*/}: ImageMagick's convert is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+convert=$(command -v convert) ||
+  { echo "${0##*/}: ImageMagick's convert is missing from the PATH (scripts/setup.sh installs it)" >&2; exit 1; }
 
 # BMPs: BMP3 writes the classic BITMAPINFOHEADER; TrueColor without alpha
 # keeps 24 bits per pixel even for a picture with few colours.

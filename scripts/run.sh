@@ -11,9 +11,10 @@
 # Windows\img0.jpg registered as the desktop picture.
 #
 # With DISPLAY set, the program opens there and the script returns when it
-# is closed. Without DISPLAY, the script starts its own Xvfb, waits for the
-# program's window, saves the virtual desktop to build/screenshot.png, closes
-# the program and stops Xvfb.
+# is closed. Without DISPLAY, the script starts its own Xvfb, waits until the
+# program's window is drawn on the screen (at most 60 s for the window to
+# paint, then 30 s for its pixels to arrive and stay), saves the virtual
+# desktop to build/screenshot.png, closes the program and stops Xvfb.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
@@ -88,17 +89,45 @@ xvfb_start "$state"
 log="$build/run.log"
 echo "running dist/nuvelto.exe ${args[*]} on a private display $DISPLAY (log $log)"
 setsid "$WINE64" "$root/dist/nuvelto.exe" "${args[@]}" </dev/null >"$log" 2>&1 &
-if ! title=$("$WINE64" "$probe" nuvelto 60000 </dev/null 2>>"$log"); then
-  echo "run.sh: no nuvelto window within 60 s; log $log" >&2
+# The probe returns once the window and its controls have painted, with the
+# window's place on the desktop.
+if ! found=$("$WINE64" "$probe" nuvelto 60000 </dev/null 2>>"$log"); then
+  echo "run.sh: no painted nuvelto window within 60 s; log $log" >&2
   exit 1
 fi
-echo "window: ${title%$'\r'}"
-sleep 2
+found=${found//$'\r'/}
+echo "window: ${found%%$'\n'*}"
+read -r left top width height <<<"${found#*$'\n'}"
+area="${width}x${height}+${left}+${top}"
+
 # The virtual desktop is the X window Wine names "Default - Wine desktop".
 desktop=$(xdotool search --name 'Wine desktop' | head -n1 || true)
-if [ -n "$desktop" ]; then
-  xwd -display "$DISPLAY" -id "$desktop" -silent | /usr/bin/convert xwd:- "png:$screenshot"
-else
-  xwd -display "$DISPLAY" -root -silent | /usr/bin/convert xwd:- -crop 800x600+0+0 +repage "png:$screenshot"
-fi
+capture() {
+  if [ -n "$desktop" ]; then
+    xwd -display "$DISPLAY" -id "$desktop" -silent | convert xwd:- "miff:$1"
+  else
+    xwd -display "$DISPLAY" -root -silent | convert xwd:- -crop 800x600+0+0 +repage "miff:$1"
+  fi
+}
+
+# Wine puts a window's pixels on the X screen a moment after the window has
+# painted them. The screenshot is taken once the window's area shows more
+# than one colour and has not changed between two captures half a second
+# apart.
+capture_file="$state/desktop.miff"
+deadline=$((SECONDS + 30))
+previous=
+while :; do
+  capture "$capture_file"
+  colours=0 signature=
+  read -r colours signature < <(convert "$capture_file" -crop "$area" +repage -format '%k %#\n' info:) || true
+  [ "$colours" -gt 1 ] && [ "$signature" = "$previous" ] && break
+  if [ $SECONDS -ge $deadline ]; then
+    echo "run.sh: the window's area $area on the desktop was not drawn and steady within 30 s; log $log" >&2
+    exit 1
+  fi
+  previous=$signature
+  sleep 0.5
+done
+convert "$capture_file" "png:$screenshot"
 echo "screenshot: $screenshot"

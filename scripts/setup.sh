@@ -2,12 +2,18 @@
 # Prepares a machine and builds nuvelto. Safe to run again; it only does what
 # is missing or out of date.
 #
-#   1. Debian packages (apt-get, only when some are missing)
+#   1. Debian packages (apt-get, only when some are missing), and a deb-src
+#      entry for libjpeg-turbo's source when a libjpeg build is still to come
+#      (scripts/libjpeg-source.sh says what it changes). Nothing else installs
+#      packages: the tests, fuzz.sh and the benchmarks only check for them.
 #   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
 #   3. GoogleTest and libjpeg-turbo built for MinGW once, into build/deps
 #   4. build/win (MinGW: nuvelto.exe, wine_tests.exe) and build/native (host
 #      tests plus the ctest entries for the Wine groups)
 #   5. dist/nuvelto.exe
+#
+# NUVELTO_BMPSUITE_DIR, when set, is passed to the MinGW build: the folder of
+# the BMP conformance suite for the BitmapSuite Wine tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
@@ -17,12 +23,18 @@ toolchain="$root/cmake/mingw-posix.cmake"
 
 say() { printf '== %s\n' "$*"; }
 
+# shellcheck source-path=SCRIPTDIR source=libjpeg-source.sh
+. "$root/scripts/libjpeg-source.sh"
+
+# Every package the project uses, for the build, the tests, run.sh, the
+# fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
+# python3 for the seeds) and the benchmarks (djpeg).
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   wine wine64 xvfb x11-apps xdotool imagemagick
   fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
   locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
-  clang libclang-rt-14-dev libjpeg-turbo-progs
+  clang libclang-rt-dev libjpeg-turbo-progs
 )
 
 install_packages() {
@@ -41,6 +53,16 @@ install_packages() {
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# apt-get source fetches libjpeg-turbo for both libjpeg builds: the MinGW one
+# below and the sanitized one that scripts/fuzz.sh makes during a test run.
+ensure_source_entry() {
+  if [ ! -f "$deps/libjpeg-mingw/.built" ]; then
+    libjpeg_source_entry_ensure
+  elif [ ! -f "$deps/libjpeg-asan/.built" ] && ! libjpeg_source_entry_ensure; then
+    echo "setup.sh: the fuzzers (scripts/fuzz.sh, the fuzz.* tests) cannot build their libjpeg without it" >&2
+  fi
 }
 
 ensure_locale() {
@@ -112,7 +134,7 @@ build_program() {
   prefix_path=$(IFS=';'; echo "${win_prefix_path[*]}")
   say "building build/win (MinGW)"
   configure "$build/win" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix_path"
+    -DCMAKE_PREFIX_PATH="$prefix_path" ${NUVELTO_BMPSUITE_DIR:+"-DNUVELTO_BMPSUITE_DIR=$NUVELTO_BMPSUITE_DIR"}
   cmake --build "$build/win"
   say "building build/native"
   configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DNUVELTO_WIN_BUILD="$build/win"
@@ -123,8 +145,9 @@ build_program() {
 }
 
 install_packages
-ensure_locale
 mkdir -p "$deps"
+ensure_source_entry
+ensure_locale
 build_gtest_mingw
 build_libjpeg_turbo_mingw
 build_program

@@ -14,9 +14,12 @@
 # Paths derive from this file's location, so any checkout and any cwd work.
 
 NUVELTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
-WINE64=${WINE64:-/usr/lib/wine/wine64}
-# Debian's wrapper; it adds -p0, and a later -p overrides that.
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+# Wine from the PATH (WINE64 and WINESERVER override it): wine64 where it is
+# installed there, else Debian's `wine`, whose wrapper starts the 64-bit
+# loader on a machine without 32-bit Wine. Debian's wineserver wrapper adds
+# -p0, and a later -p overrides that.
+WINE64=${WINE64:-$(command -v wine64 || command -v wine || echo wine64)}
+WINESERVER=${WINESERVER:-$(command -v wineserver || echo wineserver)}
 NUVELTO_WINE_DIR=${NUVELTO_WINE_DIR:-$NUVELTO_ROOT/build/wine}
 NUVELTO_TEMPLATE=$NUVELTO_WINE_DIR/template
 # Bump when the template recipe changes; a template with another stamp is rebuilt.

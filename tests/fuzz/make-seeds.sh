@@ -10,8 +10,8 @@ set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: ${0##*/} FOLDER" >&2; exit 2; }
 out=$1
-convert=/usr/bin/convert
-[ -x "$convert" ] || { echo "${0##*/}: ImageMagick's convert is missing" >&2; exit 1; }
+convert=$(command -v convert) ||
+  { echo "${0##*/}: ImageMagick's convert is missing from the PATH (scripts/setup.sh installs it)" >&2; exit 1; }
 command -v cjpeg >/dev/null || { echo "${0##*/}: cjpeg is missing (libjpeg-turbo-progs)" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "${0##*/}: python3 is missing" >&2; exit 1; }
 

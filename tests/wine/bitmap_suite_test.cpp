@@ -1,9 +1,10 @@
-// Every file of the public BMP conformance suite (shared/fixtures/bmpsuite:
-// good, questionable and bad files, and one of a related format) chosen in
-// the running program. Good files are shown without a message; the others
-// are shown or refused with one of the program's bitmap messages; after
-// each, the program is alive and answers. The outcome of every file is
-// printed as a table.
+// Every file of the public BMP conformance suite (good, questionable and bad
+// files, and one of a related format; the CMake cache variable
+// NUVELTO_BMPSUITE_DIR, by default shared/fixtures/bmpsuite beside the
+// checkout) chosen in the running program. Good files are shown without a
+// message; the others are shown or refused with one of the program's bitmap
+// messages; after each, the program is alive and answers. The outcome of
+// every file is printed as a table.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -60,7 +61,9 @@ using BitmapSuite = PreviewTest;
 TEST_F(BitmapSuite, EveryFileIsShownOrRefusedWithAMessageAndNoneHarmsTheProgram) {
   const std::wstring suite = NUVELTO_BMPSUITE;
   ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(suite.c_str()))
-      << "the BMP suite is missing: expected at " << Narrow(suite) << " (shared/fixtures/bmpsuite beside the checkout)";
+      << "the BMP suite is missing: expected at " << Narrow(suite)
+      << "; set the CMake cache variable NUVELTO_BMPSUITE_DIR of the MinGW build (build/win) to its folder,"
+         " e.g. NUVELTO_BMPSUITE_DIR=/path/to/bmpsuite scripts/setup.sh";
 
   std::vector<Outcome> outcomes;
   for (const wchar_t* group : {L"g", L"q", L"b", L"x"}) {

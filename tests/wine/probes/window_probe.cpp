@@ -1,12 +1,16 @@
 // window_probe.exe TITLE-PREFIX [TIMEOUT-MS]
 //
 // Waits until a visible top-level window exists whose title starts with
-// TITLE-PREFIX (case-sensitive), polling every 100 ms for at most TIMEOUT-MS
-// (default 60000). Prints the title found. Exit code: 0 found, 1 not found in
-// time, 2 wrong arguments.
+// TITLE-PREFIX (case-sensitive) and is painted: neither it nor any of its
+// child windows has an update region left, and its thread has answered a
+// message sent after that. Polls every 100 ms for at most TIMEOUT-MS (default
+// 60000). Prints the title found, then on a second line the window's
+// rectangle on the screen: LEFT TOP WIDTH HEIGHT. Exit code: 0 found and
+// painted, 1 not in time, 2 wrong arguments.
 //
 // scripts/run.sh uses it because windows inside a Wine virtual desktop are
-// not X windows, so X tools cannot see them.
+// not X windows, so X tools cannot see them; the rectangle tells it which
+// pixels of the desktop to watch.
 #include <windows.h>
 
 #include <cstdio>
@@ -18,6 +22,7 @@ namespace {
 struct Search {
     std::wstring prefix;
     std::wstring found;
+    HWND window = nullptr;
 };
 
 BOOL CALLBACK check_window(HWND window, LPARAM context)
@@ -30,9 +35,32 @@ BOOL CALLBACK check_window(HWND window, LPARAM context)
     if (length >= static_cast<int>(search.prefix.size()) &&
         std::wcsncmp(title, search.prefix.c_str(), search.prefix.size()) == 0) {
         search.found.assign(title, length);
+        search.window = window;
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CALLBACK check_child_painted(HWND child, LPARAM context)
+{
+    auto& painted = *reinterpret_cast<bool*>(context);
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        painted = false;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window and its children have nothing left to paint, and its thread is
+// not stuck: a message sent afterwards came back.
+bool is_painted(HWND window)
+{
+    if (GetUpdateRect(window, nullptr, FALSE))
+        return false;
+    bool painted = true;
+    EnumChildWindows(window, check_child_painted, reinterpret_cast<LPARAM>(&painted));
+    DWORD_PTR answer = 0;
+    return painted && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0;
 }
 
 void print_utf8(const std::wstring& text)
@@ -51,13 +79,17 @@ int wmain(int argc, wchar_t** argv)
         std::fprintf(stderr, "usage: window_probe TITLE-PREFIX [TIMEOUT-MS]\n");
         return 2;
     }
-    Search search{argv[1], {}};
+    Search search{argv[1], {}, nullptr};
     const ULONGLONG timeout = argc == 3 ? std::wcstoull(argv[2], nullptr, 10) : 60000;
     const ULONGLONG start = GetTickCount64();
     for (;;) {
+        search.found.clear();
+        search.window = nullptr;
         EnumWindows(check_window, reinterpret_cast<LPARAM>(&search));
-        if (!search.found.empty()) {
+        RECT rect{};
+        if (search.window && is_painted(search.window) && GetWindowRect(search.window, &rect)) {
             print_utf8(search.found);
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
             return 0;
         }
         if (GetTickCount64() - start >= timeout)
