@@ -50,7 +50,7 @@ TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHei
   // It keeps the height it is given rather than a whole number of lines.
   CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                bounds.height);
-  SendMessageW(window_, LB_SETITEMHEIGHT, 0, itemHeight);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
 }
 
 void TFileListBox::SetMask(const std::string& mask) {
@@ -66,23 +66,23 @@ void TFileListBox::SetDirectory(const std::string& folder) {
 
 int TFileListBox::Count() {
   if (stale_) ReadFileNames();
-  return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0));
+  return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0));
 }
 
 std::string TFileListBox::Item(int index) {
   if (stale_) ReadFileNames();
-  const LRESULT length = SendMessageA(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  const LRESULT length = SendMessageA(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   const LRESULT copied =
-      SendMessageA(window_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+      SendMessageA(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
 
 void TFileListBox::ReadFileNames() {
   EnterDirectory(directory_);
-  SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   stale_ = false;
   HourglassCursor hourglass;
   constexpr DWORD kSkipped = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
@@ -92,7 +92,7 @@ void TFileListBox::ReadFileNames() {
     if (!search) continue;  // nothing matches this pattern
     do {
       if (found.dwFileAttributes & kSkipped) continue;
-      const LRESULT at = SendMessageA(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
+      const LRESULT at = SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(found.cFileName));
       if (at == LB_ERR || at == LB_ERRSPACE) {
         stale_ = true;
         throw EOutOfResources();

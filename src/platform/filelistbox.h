@@ -17,7 +17,6 @@ class TFileListBox : public TWinControl {
   // EInOutError with the system's code when it cannot be entered; the current
   // directory and the list's folder then stay as they were.
   void SetDirectory(const std::string& folder);
-  const std::string& Directory() const { return directory_; }
 
   // The names, read on first use after the mask or folder changed: plain,
   // read-only and archive files; never folders, hidden or system files.
