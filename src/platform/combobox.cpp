@@ -78,6 +78,10 @@ std::string TComboBox::Item(int index) const {
 int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
 void TComboBox::SetItemIndex(int index) {
+  // Windows clears the selection for any index outside the list; Wine keeps
+  // it for all but -1, so every such index is passed on as -1.
+  const int count = static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+  if (index < 0 || index >= count) index = -1;
   // CB_SETCURSEL sends no notification, so no OnChange follows.
   SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
