@@ -18,6 +18,7 @@ void MemoryDcTraits::Close(NativeDeviceContext dc) { DeleteDC(dc); }
 void FindTraits::Close(NativeHandle search) { FindClose(search); }
 void FileTraits::Close(NativeHandle file) { CloseHandle(file); }
 void KeyTraits::Close(NativeKey key) { RegCloseKey(key); }
+void LocalMemoryTraits::Close(NativeHandle memory) { LocalFree(memory); }
 
 // The owners' handle types are the system's own, not look-alikes.
 static_assert(std::is_same_v<NativeWindow, HWND> && std::is_same_v<NativeFont, HFONT> &&

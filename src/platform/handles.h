@@ -83,6 +83,11 @@ struct KeyTraits {
   static NativeKey Invalid() { return nullptr; }
   static void Close(NativeKey key);
 };
+// Memory the system allocated for the caller (FORMAT_MESSAGE_ALLOCATE_BUFFER).
+struct LocalMemoryTraits {
+  static NativeHandle Invalid() { return nullptr; }
+  static void Close(NativeHandle memory);
+};
 
 using UniqueWindow = UniqueHandle<NativeWindow, WindowTraits>;          // DestroyWindow
 using UniqueFont = UniqueHandle<NativeFont, FontTraits>;                // DeleteObject
@@ -94,5 +99,6 @@ using UniqueMemoryDc = UniqueHandle<NativeDeviceContext, MemoryDcTraits>;  // De
 using UniqueFind = UniqueHandle<NativeHandle, FindTraits>;              // FindClose
 using UniqueFile = UniqueHandle<NativeHandle, FileTraits>;              // CloseHandle
 using UniqueKey = UniqueHandle<NativeKey, KeyTraits>;                   // RegCloseKey
+using UniqueLocalMemory = UniqueHandle<NativeHandle, LocalMemoryTraits>;  // LocalFree
 
 }  // namespace platform
