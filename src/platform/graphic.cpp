@@ -1,3 +1,5 @@
+// The picture kinds the preview box holds (bitmap, JPEG, icon, metafile),
+// each made from a file's bytes, and the table that picks one by extension.
 #include "platform/graphic.h"
 
 #include <windows.h>
