@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <new>
 
+#include "platform/device_context.h"
 #include "platform/encoding.h"
 #include "platform/error_text.h"
 #include "platform/errors.h"
@@ -26,10 +28,16 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
   switch (message) {
     case WM_CLOSE:
       // A close request to the application window closes the main form.
-      if (application && application->MainForm()) {
-        application->MainForm()->Close();
-      } else if (application) {
-        application->Terminate();
+      // Nothing may unwind into the system from here.
+      if (!application) return 0;
+      try {
+        if (application->MainForm()) {
+          application->MainForm()->Close();
+        } else {
+          application->Terminate();
+        }
+      } catch (...) {
+        application->ShowException(std::current_exception());
       }
       return 0;
     case WM_GETMINMAXINFO: {
@@ -47,17 +55,13 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 TApplication::TApplication() = default;
 
-TApplication::~TApplication() {
-  forms_.clear();
-  if (window_) DestroyWindow(window_);
-}
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   {
-    const HDC screen = GetDC(nullptr);
-    displayBitsPerPixel_ = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr);
+    displayBitsPerPixel_ = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
   }
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -69,15 +73,15 @@ void TApplication::Initialize() {
   RegisterClassExW(&windowClass);
   // A popup of no size in the middle of the screen: invisible, but as an
   // unowned top-level window it gives the program its taskbar entry.
-  window_ = CreateWindowExW(0, kApplicationClass, Utf8ToWide(title_).c_str(),
-                            WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                            nullptr, nullptr, instance, this);
+  window_.Reset(CreateWindowExW(0, kApplicationClass, Utf8ToWide(title_).c_str(),
+                                WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                                nullptr, nullptr, instance, this));
 }
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
-  if (window_) SetWindowTextW(window_, Utf8ToWide(title_).c_str());
+  if (window_) SetWindowTextW(window_.Get(), Utf8ToWide(title_).c_str());
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
@@ -89,7 +93,7 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 
 void TApplication::Run() {
   if (!mainForm_) return;
-  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
   mainForm_->Show();
   MSG message;
   while (!terminated_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -120,6 +124,15 @@ void TApplication::Terminate() {
 void TApplication::HandleEvent(const std::function<void()>& handler) noexcept {
   try {
     handler();
+  } catch (...) {
+    ShowException(std::current_exception());
+  }
+}
+
+void TApplication::ShowException(std::exception_ptr error) noexcept {
+  if (!error) return;
+  try {
+    std::rethrow_exception(error);
   } catch (const Exception& error) {
     ShowErrorBox(error.Message());
   } catch (const std::bad_alloc&) {
@@ -133,17 +146,23 @@ void TApplication::HandleEvent(const std::function<void()>& handler) noexcept {
 
 NativeWindow TApplication::ModalOwner() const {
   if (mainForm_ && mainForm_->Visible()) return mainForm_->Handle();
-  return window_;
+  return window_.Get();
 }
 
-void TApplication::ShowErrorBox(const std::string& message) noexcept {
+void TApplication::ShowErrorBox(std::string_view message) noexcept {
   try {
     const HWND owner = ModalOwner();
     TaskWindowsDisabled disabled(owner);
-    MessageBoxW(owner, Utf8ToWide(ErrorBoxText(message)).c_str(), Utf8ToWide(title_).c_str(),
+    MessageBoxW(owner, Utf8ToWide(ErrorBoxText(std::string(message))).c_str(), Utf8ToWide(title_).c_str(),
                 MB_OK | MB_ICONERROR);
   } catch (...) {
-    // Out of memory while reporting an error: nothing better can be shown.
+    // Only memory can run out on the way to the box (the texts, the list of
+    // windows to disable). The error is then told with texts that need none,
+    // in a box modal to the whole program.
+    wchar_t text[64] = L"", caption[256] = L"";
+    MultiByteToWideChar(CP_UTF8, 0, texts::kOutOfMemory, -1, text, static_cast<int>(std::size(text)));
+    MultiByteToWideChar(CP_UTF8, 0, title_.c_str(), -1, caption, static_cast<int>(std::size(caption) - 1));
+    MessageBoxW(ModalOwner(), text, caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
 }
 

@@ -3,11 +3,14 @@
 // and the one place where an error that escapes an event handler is shown.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -46,12 +49,19 @@ class TApplication {
   // Runs an event handler. An error that escapes it is shown in the error
   // box; the program goes on.
   void HandleEvent(const std::function<void()>& handler) noexcept;
+  // Shows an error that a window procedure or system callback caught at its
+  // edge in the error box, as HandleEvent does: the message of the program's
+  // own errors, the out-of-memory text, the runtime's description, or the
+  // unexpected-error text for anything else.
+  void ShowException(std::exception_ptr error) noexcept;
 
   // The error box: the message with the full-stop rule, the title as caption,
-  // the error icon and one OK button, modal to the program's windows.
-  void ShowErrorBox(const std::string& message) noexcept;
+  // the error icon and one OK button, modal to the program's windows. When
+  // there is no memory even to show that, a box with the out-of-memory text
+  // comes up instead.
+  void ShowErrorBox(std::string_view message) noexcept;
 
-  NativeWindow Handle() const { return window_; }
+  NativeWindow Handle() const { return window_.Get(); }
   // The display's colour depth, read once by Initialize.
   int DisplayBitsPerPixel() const { return displayBitsPerPixel_; }
   TForm* MainForm() const { return mainForm_; }
@@ -63,7 +73,9 @@ class TApplication {
   bool TranslateKeyboard(void* message);
 
   std::string title_;
-  NativeWindow window_ = nullptr;
+  // Declared before the forms, which it owns as their owner window: they go
+  // first.
+  UniqueWindow window_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;

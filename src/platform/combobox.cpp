@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <exception>
+
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/form.h"
@@ -20,16 +22,8 @@ std::wstring WindowText(HWND window) {
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                           DWORD_PTR self) {
-  if (message == WM_CHAR) {
-    auto* combo = reinterpret_cast<TComboBox*>(self);
-    bool taken = false;
-    try {
-      taken = combo->EditKey(static_cast<wchar_t>(wParam));
-    } catch (...) {
-      taken = false;
-    }
-    if (taken) return 0;
-  }
+  // EditKey cannot throw: it reports its own errors.
+  if (message == WM_CHAR && reinterpret_cast<TComboBox*>(self)->EditKey(static_cast<wchar_t>(wParam))) return 0;
   return DefSubclassProc(window, message, wParam, lParam);
 }
 
@@ -42,7 +36,7 @@ TComboBox::TComboBox(TForm& form, Bounds bounds, int tabOrder, bool tabStop, int
                DroppedHeight());
   COMBOBOXINFO info{};
   info.cbSize = sizeof info;
-  if (GetComboBoxInfo(window_, &info)) edit_ = info.hwndItem;
+  if (GetComboBoxInfo(Handle(), &info)) edit_ = info.hwndItem;
   if (edit_) SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -57,37 +51,39 @@ int TComboBox::DroppedHeight() const {
 }
 
 void TComboBox::BoundsChanged(const Bounds&) {
-  SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.width, DroppedHeight(),
+  SetWindowPos(Handle(), nullptr, bounds_.left, bounds_.top, bounds_.width, DroppedHeight(),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TComboBox::Clear() {
-  SendMessageW(window_, CB_RESETCONTENT, 0, 0);
-  SetWindowTextW(window_, L"");
+  SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
+  SetWindowTextW(Handle(), L"");
 }
 
 void TComboBox::Add(const std::string& name) {
-  const LRESULT at = SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+  const LRESULT at = SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   if (at == CB_ERR || at == CB_ERRSPACE) throw EOutOfResources();
 }
 
-int TComboBox::Count() const { return static_cast<int>(SendMessageW(window_, CB_GETCOUNT, 0, 0)); }
-
 std::string TComboBox::Item(int index) const {
-  const LRESULT length = SendMessageA(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  const LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == CB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT copied = SendMessageA(window_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+  const LRESULT copied = SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index),
                                       reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
 
-int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(window_, CB_GETCURSEL, 0, 0)); }
+int TComboBox::ItemIndex() const { return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)); }
 
 void TComboBox::SetItemIndex(int index) {
+  // Windows clears the selection for any index outside the list; Wine keeps
+  // it for all but -1, so every such index is passed on as -1.
+  const int count = static_cast<int>(SendMessageW(Handle(), CB_GETCOUNT, 0, 0));
+  if (index < 0 || index >= count) index = -1;
   // CB_SETCURSEL sends no notification, so no OnChange follows.
-  SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void TComboBox::Notify(unsigned code) {
@@ -99,7 +95,16 @@ void TComboBox::RaiseChange() {
   if (OnChange) form_.Application().HandleEvent(OnChange);
 }
 
-bool TComboBox::EditKey(wchar_t character) {
+bool TComboBox::EditKey(wchar_t character) noexcept {
+  try {
+    return TakeKey(character);
+  } catch (...) {
+    form_.Application().ShowException(std::current_exception());
+    return false;
+  }
+}
+
+bool TComboBox::TakeKey(wchar_t character) {
   if (character == L'\b') {
     const std::wstring text = WindowText(edit_);
     if (text.empty()) {
@@ -120,7 +125,7 @@ bool TComboBox::EditKey(wchar_t character) {
     // Clearing the selection empties the edit field, so the remaining text is
     // put back afterwards; the control's own notifications stay quiet.
     quiet_ = true;
-    SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SetWindowTextW(edit_, remaining.c_str());
     SendMessageW(edit_, EM_SETSEL, start, start);
     quiet_ = false;
@@ -136,12 +141,12 @@ bool TComboBox::EditKey(wchar_t character) {
   SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   std::wstring typed = end > start ? text.substr(0, start) : text;
   typed += character;
-  const LRESULT match = SendMessageW(window_, CB_FINDSTRING, static_cast<WPARAM>(-1),
+  const LRESULT match = SendMessageW(Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1),
                                      reinterpret_cast<LPARAM>(typed.c_str()));
   if (match == CB_ERR) return false;  // typed as usual; the edit raises the change
   const int previous = ItemIndex();
   quiet_ = true;
-  SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(match), 0);
+  SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(match), 0);
   SendMessageW(edit_, EM_SETSEL, typed.size(), -1);
   quiet_ = false;
   if (previous != static_cast<int>(match)) RaiseChange();

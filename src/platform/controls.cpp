@@ -24,21 +24,17 @@ void TControl::Change(int Bounds::*side, int value) {
 TWinControl::TWinControl(TForm& form, Bounds bounds, int tabOrder, bool tabStop)
     : TControl(form, bounds), tabOrder_(tabOrder), tabStop_(tabStop) {}
 
-TWinControl::~TWinControl() {
-  if (window_ && IsWindow(window_)) DestroyWindow(window_);
-}
-
 void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style,
                                int createHeight) {
-  window_ = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, bounds_.left,
-                            bounds_.top, bounds_.width, createHeight, form_.Handle(), nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+  window_.Reset(CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, bounds_.left,
+                                bounds_.top, bounds_.width, createHeight, form_.Handle(), nullptr,
+                                GetModuleHandleW(nullptr), nullptr));
+  SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
   if (tabStop_) form_.RegisterTabStop(*this);
 }
 
 void TWinControl::BoundsChanged(const Bounds&) {
-  SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
+  SetWindowPos(Handle(), nullptr, bounds_.left, bounds_.top, bounds_.width, bounds_.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -51,6 +47,6 @@ void TButton::Notify(unsigned code) {
   if (code == BN_CLICKED && OnClick) form_.Application().HandleEvent(OnClick);
 }
 
-void TButton::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
+void TButton::Click() { SendMessageW(Handle(), BM_CLICK, 0, 0); }
 
 }  // namespace platform

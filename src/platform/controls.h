@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/handles.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -49,12 +50,10 @@ class TControl {
   void Change(int Bounds::*side, int value);
 };
 
-// A control with a window of its own.
+// A control with a window of its own, destroyed with the control.
 class TWinControl : public TControl {
  public:
-  ~TWinControl() override;
-  NativeWindow Handle() const override { return window_; }
-  bool TabStop() const { return tabStop_; }
+  NativeWindow Handle() const override { return window_.Get(); }
   int TabOrder() const { return tabOrder_; }
 
  protected:
@@ -63,9 +62,9 @@ class TWinControl : public TControl {
   void CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style,
                     int createHeight);
   void BoundsChanged(const Bounds& old) override;
-  NativeWindow window_ = nullptr;
 
  private:
+  UniqueWindow window_;
   int tabOrder_;
   bool tabStop_;
 };

@@ -79,7 +79,7 @@ TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHei
   // It keeps the height it is given rather than a whole number of lines.
   CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                bounds.height);
-  SendMessageW(window_, LB_SETITEMHEIGHT, 0, itemHeight);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
 }
 
 void TFileListBox::SetMask(const std::string& mask) {
@@ -100,30 +100,30 @@ void TFileListBox::SetDirectory(const std::string& folder) {
 
 int TFileListBox::Count() {
   if (stale_) ReadFileNames();
-  return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0));
+  return static_cast<int>(SendMessageW(Handle(), LB_GETCOUNT, 0, 0));
 }
 
 std::string TFileListBox::Item(int index) {
   if (stale_) ReadFileNames();
-  const LRESULT length = SendMessageA(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  const LRESULT length = SendMessageA(Handle(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   const LRESULT copied =
-      SendMessageA(window_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+      SendMessageA(Handle(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
 
 void TFileListBox::ReadFileNames() {
   EnterDirectory(directory_);
-  SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+  SendMessageW(Handle(), LB_RESETCONTENT, 0, 0);
   HourglassCursor hourglass;
   const std::vector<std::string> patterns = SplitMask(mask_);
-  for (const std::string& pattern : patterns) AddMatches(window_, pattern, {}, hourglass);
+  for (const std::string& pattern : patterns) AddMatches(Handle(), pattern, {}, hourglass);
   if (subfolders_) {
     for (const std::string& subfolder : SearchedSubfolders()) {
       for (const std::string& pattern : patterns) {
-        AddMatches(window_, SubfolderEntry(subfolder, pattern), subfolder, hourglass);
+        AddMatches(Handle(), SubfolderEntry(subfolder, pattern), subfolder, hourglass);
       }
     }
   }

@@ -21,7 +21,6 @@ class TFileListBox : public TWinControl {
   // "Subfolder\name", after the folder's own. Hidden and system subfolders
   // are left out with everything in them; deeper folders are never read.
   void SetSubfolders(bool subfolders);
-  const std::string& Directory() const { return directory_; }
 
   // The names, read on first use after the mask or folder changed: plain,
   // read-only and archive files; never folders, hidden or system files.

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/device_context.h"
 #include "platform/encoding.h"
 #include "platform/window_class.h"
 
@@ -25,11 +27,13 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form || message == WM_NCCREATE) return DefWindowProcW(window, message, wParam, lParam);
-  // Event handlers run inside HandleEvent, which stops their errors; this is
-  // the last guard that keeps anything else from unwinding into the system.
+  // Event handlers run inside HandleEvent, which reports their errors; this
+  // is the last guard that keeps anything else from unwinding into the
+  // system. It reports the error the same way.
   try {
     return form->HandleMessage(message, wParam, lParam);
   } catch (...) {
+    form->Application().ShowException(std::current_exception());
     return DefWindowProcW(window, message, wParam, lParam);
   }
 }
@@ -54,88 +58,71 @@ RECT WindowRect(HWND window) {
 
 }  // namespace
 
-void DeleteGdiObject::operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
-
 HICON LoadProgramIcon() {
   if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return icon;
   return LoadIconW(nullptr, IDI_APPLICATION);
 }
 
 TForm::TForm(TApplication& application, const FormDesign& design)
-    : application_(application), color_(design.color) {
+    : application_(application) {
   const std::wstring className = Utf8ToWide(design.className);
   RegisterFormClass(className.c_str());
   RECT outer{0, 0, design.clientWidth, design.clientHeight};
   AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-  font_.reset(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, Utf8ToWide(design.fontName).c_str()));
-  brush_.reset(CreateSolidBrush(color_));
+  font_.Reset(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, Utf8ToWide(design.fontName).c_str()));
+  brush_.Reset(CreateSolidBrush(design.color));
   // The system places the window where it puts new windows; the program
-  // never sets its position.
-  window_ = CreateWindowExW(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(),
-                            kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left,
-                            outer.bottom - outer.top, application.Handle(), nullptr,
-                            GetModuleHandleW(nullptr), this);
+  // never sets its position. The form takes the window at WM_NCCREATE
+  // (FormProc), so that the messages of its creation reach it already.
+  CreateWindowExW(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(), kFormStyle,
+                  CW_USEDEFAULT, CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                  application.Handle(), nullptr, GetModuleHandleW(nullptr), this);
   // Stays above every window that is not topmost, from the moment it exists.
-  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 TForm::~TForm() {
   // Controls are members of the derived form and are already gone; the
-  // window takes its children with it.
-  if (window_) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
-  }
+  // window, destroyed with the form's members after this, takes its children
+  // with it. Its last messages must not reach a form that is half gone.
+  if (Handle()) SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
 }
 
 int TForm::Width() const {
-  const RECT rect = WindowRect(window_);
+  const RECT rect = WindowRect(Handle());
   return rect.right - rect.left;
 }
 
 int TForm::Height() const {
-  const RECT rect = WindowRect(window_);
+  const RECT rect = WindowRect(Handle());
   return rect.bottom - rect.top;
 }
 
 void TForm::SetWidth(int width) {
-  SetWindowPos(window_, nullptr, 0, 0, width, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(Handle(), nullptr, 0, 0, width, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetHeight(int height) {
-  SetWindowPos(window_, nullptr, 0, 0, Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-int TForm::ClientWidth() const {
-  RECT rect{};
-  GetClientRect(window_, &rect);
-  return rect.right;
-}
-
-int TForm::ClientHeight() const {
-  RECT rect{};
-  GetClientRect(window_, &rect);
-  return rect.bottom;
+  SetWindowPos(Handle(), nullptr, 0, 0, Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetColor(std::uint32_t color) {
   if (HBRUSH brush = CreateSolidBrush(color)) {
-    brush_.reset(brush);
-    color_ = color;
+    brush_.Reset(brush);
   }
-  InvalidateRect(window_, nullptr, TRUE);
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TForm::Close() {
-  ShowWindow(window_, SW_HIDE);
+  ShowWindow(Handle(), SW_HIDE);
   if (application_.MainForm() == this) application_.Terminate();
 }
 
-void TForm::Show() { ShowWindow(window_, SW_SHOW); }
+void TForm::Show() { ShowWindow(Handle(), SW_SHOW); }
 
-bool TForm::Visible() const { return IsWindowVisible(window_) != FALSE; }
+bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void TForm::Register(TControl& control) { controls_.push_back(&control); }
 
@@ -147,7 +134,7 @@ void TForm::RegisterTabStop(TWinControl& control) {
 
 void TForm::InvalidateArea(int left, int top, int width, int height) {
   const RECT rect{left, top, left + width, top + height};
-  InvalidateRect(window_, &rect, TRUE);
+  InvalidateRect(Handle(), &rect, TRUE);
 }
 
 bool TForm::SelectNextTabStop(bool backwards) {
@@ -185,7 +172,7 @@ bool TForm::ClickFocusedButton() {
 }
 
 void TForm::FocusFirstTabStop() {
-  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(window_, lastFocus_)) {
+  if (lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_)) {
     SetFocus(lastFocus_);
     return;
   }
@@ -195,14 +182,14 @@ void TForm::FocusFirstTabStop() {
       return;
     }
   }
-  SetFocus(window_);
+  SetFocus(Handle());
 }
 
 void TForm::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
-  for (TControl* control : controls_) control->PaintOn(dc);
-  EndPaint(window_, &paint);
+  {
+    PaintDc dc(Handle());
+    for (TControl* control : controls_) control->PaintOn(dc.Get());
+  }
   for (TControl* control : controls_) control->AfterPaint();
 }
 
@@ -210,15 +197,15 @@ std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std:
   switch (message) {
     case WM_ERASEBKGND: {
       RECT client;
-      GetClientRect(window_, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(brush_.get()));
+      GetClientRect(Handle(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush_.Get());
       return 1;
     }
     case WM_PAINT:
       Paint();
       return 0;
     case WM_CTLCOLORBTN:
-      return reinterpret_cast<std::intptr_t>(brush_.get());
+      return reinterpret_cast<std::intptr_t>(brush_.Get());
     case WM_COMMAND: {
       const HWND sender = reinterpret_cast<HWND>(lParam);
       for (TControl* control : controls_) {
@@ -232,7 +219,7 @@ std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std:
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         const HWND focus = GetFocus();
-        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+        if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
       } else {
         FocusFirstTabStop();
       }
@@ -243,7 +230,7 @@ std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std:
     default:
       break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/native.h"
 
 namespace platform {
@@ -35,17 +36,15 @@ class TForm {
   TForm& operator=(const TForm&) = delete;
 
   TApplication& Application() const { return application_; }
-  NativeWindow Handle() const { return window_; }
+  NativeWindow Handle() const { return window_.Get(); }
 
   // Outer size, frame and title bar included; each assignment resizes at once.
   int Width() const;
   int Height() const;
   void SetWidth(int width);
   void SetHeight(int height);
-  int ClientWidth() const;
-  int ClientHeight() const;
 
-  std::uint32_t Color() const { return color_; }
+  // The background colour, 0x00BBGGRR; the form repaints in it at once.
   void SetColor(std::uint32_t color);
 
   // Closes the form; closing the main form ends the program.
@@ -60,13 +59,14 @@ class TForm {
   void Register(TControl& control);
   void RegisterTabStop(TWinControl& control);
   void InvalidateArea(int left, int top, int width, int height);
-  void* Font() const { return font_.get(); }
+  NativeFont Font() const { return font_.Get(); }
   // Moves the focus to the next (or previous) tab stop; false when the form
   // has none.
   bool SelectNextTabStop(bool backwards);
   // Enter presses the button that has the focus; false when none has it.
   bool ClickFocusedButton();
-  void AttachWindow(NativeWindow window) { window_ = window; }
+  // Takes ownership of the form's window as it is being created.
+  void AttachWindow(NativeWindow window) { window_.Reset(window); }
   std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
  private:
@@ -74,10 +74,10 @@ class TForm {
   void FocusFirstTabStop();
 
   TApplication& application_;
-  NativeWindow window_ = nullptr;
-  GdiObjectOwner font_;   // HFONT
-  GdiObjectOwner brush_;  // HBRUSH of color_
-  std::uint32_t color_;
+  UniqueFont font_;
+  UniqueBrush brush_;  // the background colour
+  // Declared after the font and brush, so that it goes before them.
+  UniqueWindow window_;
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabStops_;
   NativeWindow lastFocus_ = nullptr;

@@ -1,132 +1,26 @@
+// The picture kinds the preview box holds (bitmap, JPEG, icon, metafile),
+// each made from a file's bytes, and the table that picks one by extension.
 #include "platform/graphic.h"
 
 #include <windows.h>
 
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "platform/bitmap_reader.h"
+#include "platform/device_bitmap.h"
+#include "platform/device_context.h"
 #include "platform/directory.h"
 #include "platform/encoding.h"
 #include "platform/errors.h"
 #include "platform/file_extension.h"
 #include "platform/handles.h"
 #include "platform/jpeg_reader.h"
-#include "platform/system_error.h"
 #include "platform/texts.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Files above this size are not read into memory.
-constexpr LONGLONG kMaxFileSize = 1LL << 30;
-
-// Reads the whole file, letting others read but not write it meanwhile, and
-// closes it before returning.
-Bytes ReadWholeFile(const std::string& path) {
-  UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD code = GetLastError();
-    throw EFOpenError(Format(texts::kCannotOpenFile, {AnsiToUtf8(path), SystemErrorText(code)}));
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) throw EReadError(texts::kStreamReadError);
-  if (size.QuadPart > kMaxFileSize) {
-    throw EInvalidGraphic(FormatText(texts::kPictureTooLarge, std::to_string(size.QuadPart) + " バイト"));
-  }
-  Bytes bytes(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD read = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr)) throw EReadError(texts::kStreamReadError);
-    if (read == 0) break;  // the file shrank meanwhile
-    done += read;
-  }
-  bytes.resize(done);
-  return bytes;
-}
-
-// Raised when the system cannot make a bitmap: with its error code when it
-// gives one.
-[[noreturn]] void BitmapCreationFailed() {
-  const DWORD code = GetLastError();
-  if (code != 0) {
-    throw EOSError(Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}));
-  }
-  throw EInvalidGraphic(texts::kInvalidBitmap);
-}
-
-// A device-independent bitmap section: the pixels of a loaded or decoded picture.
-struct DibSection {
-  UniqueBitmap bitmap;
-  void* bits = nullptr;
-};
-
-DibSection CreateSection(const BITMAPINFO& info) {
-  DibSection section;
-  WindowDc screen(nullptr);
-  SetLastError(0);
-  section.bitmap.Reset(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &section.bits, nullptr, 0));
-  if (!section.bitmap) BitmapCreationFailed();
-  return section;
-}
-
-// Drops or repeats pixels (COLORONCOLOR) into a bitmap of the target's size
-// and of the picture's own format, then copies that to the device. Stretching
-// straight onto a device of another format makes the system convert the
-// whole picture first (Wine does: a temporary of 4 bytes a pixel, 127 MB and
-// 100 ms for an 8K picture); within one format only the box's pixels are
-// touched. The pixels picked are the same either way. False when the scaled
-// copy cannot be made.
-bool StretchThroughScaledCopy(HDC dc, HDC source, HBITMAP bitmap, int width, int height, const Bounds& target) {
-  DIBSECTION section{};
-  if (GetObjectW(bitmap, sizeof section, &section) != sizeof section) return false;
-  std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-  *header = section.dsBmih;
-  header->biWidth = target.width;
-  header->biHeight = target.height;
-  header->biCompression = BI_RGB;
-  header->biSizeImage = 0;
-  if (header->biBitCount <= 8) {
-    header->biClrUsed =
-        GetDIBColorTable(source, 0, 256, reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER)));
-  }
-  void* bits = nullptr;
-  UniqueBitmap scaled(CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!scaled) return false;
-  UniqueMemoryDc scaledDc(CreateCompatibleDC(dc));
-  SelectedObject selected(scaledDc.Get(), scaled.Get());
-  SetStretchBltMode(scaledDc.Get(), COLORONCOLOR);
-  StretchBlt(scaledDc.Get(), 0, 0, target.width, target.height, source, 0, 0, width, height, SRCCOPY);
-  BitBlt(dc, target.left, target.top, target.width, target.height, scaledDc.Get(), 0, 0, SRCCOPY);
-  return true;
-}
-
-// Stretches a bitmap into the target in the mode the display asks for.
-void StretchBitmap(HDC dc, HBITMAP bitmap, int width, int height, int bitCount, int displayBits,
-                   const Bounds& target) {
-  if (!bitmap || target.width <= 0 || target.height <= 0 || width <= 0 || height <= 0) return;
-  UniqueMemoryDc memory(CreateCompatibleDC(dc));
-  SelectedObject selected(memory.Get(), bitmap);
-  // Monochrome pictures keep the display's current mode; others drop or
-  // repeat pixels, unless a palette display must halftone a richer picture.
-  if (bitCount != 1) {
-    if (displayBits <= 8 && bitCount > displayBits) {
-      SetStretchBltMode(dc, HALFTONE);
-      SetBrushOrgEx(dc, 0, 0, nullptr);
-    } else {
-      SetStretchBltMode(dc, COLORONCOLOR);
-      if (StretchThroughScaledCopy(dc, memory.Get(), bitmap, width, height, target)) return;
-    }
-  }
-  StretchBlt(dc, target.left, target.top, target.width, target.height, memory.Get(), 0, 0, width, height, SRCCOPY);
-}
 
 class TBitmap : public TGraphic {
  public:
@@ -258,22 +152,19 @@ class TIcon : public TGraphic {
     if (offset > file.size() || size > file.size() - offset || size == 0) throw EInvalidGraphic(texts::kInvalidIcon);
     width_ = file[6] ? file[6] : 256;
     height_ = file[7] ? file[7] : 256;
-    icon_ = CreateIconFromResourceEx(const_cast<BYTE*>(file.data() + offset), static_cast<DWORD>(size), TRUE,
-                                     0x00030000, width_, height_, LR_DEFAULTCOLOR);
+    icon_.Reset(CreateIconFromResourceEx(const_cast<BYTE*>(file.data() + offset), static_cast<DWORD>(size), TRUE,
+                                         0x00030000, width_, height_, LR_DEFAULTCOLOR));
     if (!icon_) throw EInvalidGraphic(texts::kInvalidIcon);
   }
-  ~TIcon() override { DestroyIcon(icon_); }
-  TIcon(const TIcon&) = delete;
-  TIcon& operator=(const TIcon&) = delete;
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Draw(NativeDeviceContext dc, const Bounds& target) override {
-    DrawIconEx(dc, target.left, target.top, icon_, target.width, target.height, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, target.left, target.top, icon_.Get(), target.width, target.height, 0, nullptr, DI_NORMAL);
   }
 
  private:
-  HICON icon_ = nullptr;
+  UniqueIcon icon_;
   int width_ = 0, height_ = 0;
 };
 
@@ -281,7 +172,7 @@ class TMetafile : public TGraphic {
  public:
   TMetafile(const Bytes& file, bool enhanced) {
     if (enhanced) {
-      metafile_ = SetEnhMetaFileBits(static_cast<UINT>(file.size()), file.data());
+      metafile_.Reset(SetEnhMetaFileBits(static_cast<UINT>(file.size()), file.data()));
     } else {
       // Only placeable metafiles carry the size that fitting needs.
       constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
@@ -295,28 +186,25 @@ class TMetafile : public TGraphic {
       std::memcpy(&inch, file.data() + 14, sizeof inch);
       if (inch == 0) throw EInvalidGraphic(texts::kInvalidMetafile);
       METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(box[2] - box[0], 2540, inch), MulDiv(box[3] - box[1], 2540, inch), nullptr};
-      metafile_ = SetWinMetaFileBits(static_cast<UINT>(file.size() - kPlaceableSize), file.data() + kPlaceableSize,
-                                     nullptr, &picture);
+      metafile_.Reset(SetWinMetaFileBits(static_cast<UINT>(file.size() - kPlaceableSize),
+                                         file.data() + kPlaceableSize, nullptr, &picture));
     }
     if (!metafile_) throw EInvalidGraphic(texts::kInvalidMetafile);
     ENHMETAHEADER header{};
-    GetEnhMetaFileHeader(metafile_, sizeof header, &header);
+    GetEnhMetaFileHeader(metafile_.Get(), sizeof header, &header);
     width_ = header.rclBounds.right - header.rclBounds.left + 1;
     height_ = header.rclBounds.bottom - header.rclBounds.top + 1;
   }
-  ~TMetafile() override { DeleteEnhMetaFile(metafile_); }
-  TMetafile(const TMetafile&) = delete;
-  TMetafile& operator=(const TMetafile&) = delete;
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Draw(NativeDeviceContext dc, const Bounds& target) override {
     const RECT rect{target.left, target.top, target.left + target.width, target.top + target.height};
-    PlayEnhMetaFile(dc, metafile_, &rect);
+    PlayEnhMetaFile(dc, metafile_.Get(), &rect);
   }
 
  private:
-  HENHMETAFILE metafile_ = nullptr;
+  UniqueMetafile metafile_;
   int width_ = 0, height_ = 0;
 };
 

@@ -1,10 +1,14 @@
 // Move-only owners for the system handles the window layer acquires. Each
-// releases its handle the way the system requires for that kind.
+// releases its handle the way the system requires for that kind. The header
+// needs no <windows.h>, so a class whose header is seen outside the window
+// layer can hold an owner as a member. What is only borrowed for a while (a
+// device context, an object selected into one) is in device_context.h.
 #pragma once
 
-#include <windows.h>
-
+#include <cstdint>
 #include <utility>
+
+#include "platform/native.h"
 
 namespace platform {
 
@@ -34,81 +38,67 @@ class UniqueHandle {
   Handle handle_ = Traits::Invalid();
 };
 
+// Each Close is the one system call that gives that kind of handle back
+// (handles.cpp).
 struct WindowTraits {
-  static HWND Invalid() { return nullptr; }
-  static void Close(HWND h) { DestroyWindow(h); }
-};
-struct GdiObjectTraits {
-  static HGDIOBJ Invalid() { return nullptr; }
-  static void Close(HGDIOBJ h) { DeleteObject(h); }
+  static NativeWindow Invalid() { return nullptr; }
+  // A child or owned window goes with its parent or owner: one the system
+  // has destroyed already is left alone.
+  static void Close(NativeWindow window);
 };
 struct FontTraits {
-  static HFONT Invalid() { return nullptr; }
-  static void Close(HFONT h) { DeleteObject(h); }
+  static NativeFont Invalid() { return nullptr; }
+  static void Close(NativeFont font);
 };
 struct BrushTraits {
-  static HBRUSH Invalid() { return nullptr; }
-  static void Close(HBRUSH h) { DeleteObject(h); }
+  static NativeBrush Invalid() { return nullptr; }
+  static void Close(NativeBrush brush);
 };
 struct BitmapTraits {
-  static HBITMAP Invalid() { return nullptr; }
-  static void Close(HBITMAP h) { DeleteObject(h); }
+  static NativeBitmap Invalid() { return nullptr; }
+  static void Close(NativeBitmap bitmap);
+};
+struct IconTraits {
+  static NativeIcon Invalid() { return nullptr; }
+  static void Close(NativeIcon icon);
+};
+struct MetafileTraits {
+  static NativeMetafile Invalid() { return nullptr; }
+  static void Close(NativeMetafile metafile);
 };
 struct MemoryDcTraits {
-  static HDC Invalid() { return nullptr; }
-  static void Close(HDC h) { DeleteDC(h); }
+  static NativeDeviceContext Invalid() { return nullptr; }
+  static void Close(NativeDeviceContext dc);
 };
+// INVALID_HANDLE_VALUE, not null, marks a missing find or file handle.
 struct FindTraits {
-  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(HANDLE h) { FindClose(h); }
+  static NativeHandle Invalid() { return reinterpret_cast<NativeHandle>(~std::uintptr_t{0}); }
+  static void Close(NativeHandle search);
 };
 struct FileTraits {
-  static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(HANDLE h) { CloseHandle(h); }
+  static NativeHandle Invalid() { return reinterpret_cast<NativeHandle>(~std::uintptr_t{0}); }
+  static void Close(NativeHandle file);
 };
 struct KeyTraits {
-  static HKEY Invalid() { return nullptr; }
-  static void Close(HKEY h) { RegCloseKey(h); }
+  static NativeKey Invalid() { return nullptr; }
+  static void Close(NativeKey key);
+};
+// Memory the system allocated for the caller (FORMAT_MESSAGE_ALLOCATE_BUFFER).
+struct LocalMemoryTraits {
+  static NativeHandle Invalid() { return nullptr; }
+  static void Close(NativeHandle memory);
 };
 
-using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
-using UniqueFont = UniqueHandle<HFONT, FontTraits>;
-using UniqueBrush = UniqueHandle<HBRUSH, BrushTraits>;
-using UniqueBitmap = UniqueHandle<HBITMAP, BitmapTraits>;
-using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
-using UniqueFind = UniqueHandle<HANDLE, FindTraits>;
-using UniqueFile = UniqueHandle<HANDLE, FileTraits>;
-using UniqueKey = UniqueHandle<HKEY, KeyTraits>;
-
-// A device context taken with GetDC, given back with ReleaseDC.
-class WindowDc {
- public:
-  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  ~WindowDc() {
-    if (dc_) ReleaseDC(window_, dc_);
-  }
-  HDC Get() const { return dc_; }
-
- private:
-  HWND window_;
-  HDC dc_;
-};
-
-// An object selected into a device context, deselected on scope exit.
-class SelectedObject {
- public:
-  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
-  SelectedObject(const SelectedObject&) = delete;
-  SelectedObject& operator=(const SelectedObject&) = delete;
-  ~SelectedObject() {
-    if (previous_) SelectObject(dc_, previous_);
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
+using UniqueWindow = UniqueHandle<NativeWindow, WindowTraits>;          // DestroyWindow
+using UniqueFont = UniqueHandle<NativeFont, FontTraits>;                // DeleteObject
+using UniqueBrush = UniqueHandle<NativeBrush, BrushTraits>;             // DeleteObject
+using UniqueBitmap = UniqueHandle<NativeBitmap, BitmapTraits>;          // DeleteObject
+using UniqueIcon = UniqueHandle<NativeIcon, IconTraits>;                // DestroyIcon
+using UniqueMetafile = UniqueHandle<NativeMetafile, MetafileTraits>;    // DeleteEnhMetaFile
+using UniqueMemoryDc = UniqueHandle<NativeDeviceContext, MemoryDcTraits>;  // DeleteDC
+using UniqueFind = UniqueHandle<NativeHandle, FindTraits>;              // FindClose
+using UniqueFile = UniqueHandle<NativeHandle, FileTraits>;              // CloseHandle
+using UniqueKey = UniqueHandle<NativeKey, KeyTraits>;                   // RegCloseKey
+using UniqueLocalMemory = UniqueHandle<NativeHandle, LocalMemoryTraits>;  // LocalFree
 
 }  // namespace platform

@@ -18,10 +18,6 @@ void TImage::LoadFromFile(const std::string& path) {
   form_.InvalidateArea(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
 }
 
-int TImage::PictureWidth() const { return picture_ ? picture_->Width() : 0; }
-int TImage::PictureHeight() const { return picture_ ? picture_->Height() : 0; }
-bool TImage::HasPicture() const { return picture_ != nullptr; }
-
 void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
   // The form has painted its background beneath the whole box already, so
@@ -35,9 +31,8 @@ void TImage::PaintOn(NativeDeviceContext dc) {
 }
 
 void TImage::AfterPaint() {
-  if (!drawError_) return;
-  const std::exception_ptr error = std::exchange(drawError_, nullptr);
-  form_.Application().HandleEvent([&error] { std::rethrow_exception(error); });
+  // Nothing to show when the drawing went well.
+  form_.Application().ShowException(std::exchange(drawError_, nullptr));
 }
 
 void TImage::BoundsChanged(const Bounds& old) {

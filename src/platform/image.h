@@ -18,10 +18,6 @@ class TImage : public TControl {
   // Loads a picture file (see LoadPictureFile) and shows it. On failure the
   // error passes on and the box keeps its picture, undrawn over.
   void LoadFromFile(const std::string& path);
-  // The picture's size; 0 x 0 when there is none or it is empty.
-  int PictureWidth() const;
-  int PictureHeight() const;
-  bool HasPicture() const;
 
   // The picture, scaled to fit the box with its aspect ratio kept, at the
   // box's top-left. An error of the drawing (a JPEG that fails to decode) is

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <exception>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/device_context.h"
 #include "platform/encoding.h"
 #include "platform/handles.h"
 #include "platform/modal.h"
+#include "platform/system.h"
 #include "platform/texts.h"
 
 namespace platform {
@@ -24,7 +28,14 @@ struct DialogState {
   std::wstring text;
   std::wstring caption;
   UniqueFont font;
+  std::exception_ptr error;  // what ended the dialog early, raised again once it is gone
 };
+
+// Systems before Vista (major version 5) know the structure without its last
+// member, iPaddedBorderWidth, and fail the call when told the longer size.
+UINT NonClientMetricsSize(int osMajorVersion) {
+  return osMajorVersion < 6 ? offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth) : sizeof(NONCLIENTMETRICSW);
+}
 
 // A dialog template with no controls; they are made when it opens.
 std::vector<WORD> EmptyDialogTemplate() {
@@ -38,8 +49,8 @@ std::vector<WORD> EmptyDialogTemplate() {
 
 void LayOut(HWND dialog, DialogState& state) {
   NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  metrics.cbSize = NonClientMetricsSize(OsMajorVersion());
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
   state.font.Reset(CreateFontIndirectW(&metrics.lfMessageFont));
 
   WindowDc screen(dialog);
@@ -83,11 +94,15 @@ void LayOut(HWND dialog, DialogState& state) {
   SetFocus(ok);
 }
 
+// Nothing unwinds into the system from here: an error closes the dialog and
+// is kept in its state, for ShowMessageDialog to raise again.
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  auto* state = reinterpret_cast<DialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
   try {
     switch (message) {
       case WM_INITDIALOG:
-        LayOut(dialog, *reinterpret_cast<DialogState*>(lParam));
+        LayOut(dialog, *state);
         return FALSE;  // the focus is set already
       case WM_COMMAND:
         // OK, Enter (the default button) and Esc (cancel) all close it.
@@ -97,6 +112,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         return FALSE;
     }
   } catch (...) {
+    if (state && !state->error) state->error = std::current_exception();
     EndDialog(dialog, IDCANCEL);
     return TRUE;
   }
@@ -109,12 +125,15 @@ DialogPlacement CentredOnScreen(int screenWidth, int screenHeight, int width, in
 }
 
 void ShowMessageDialog(TApplication& application, const std::string& text) {
-  DialogState state{Utf8ToWide(text), Utf8ToWide(application.Title()), {}};
+  DialogState state{Utf8ToWide(text), Utf8ToWide(application.Title()), {}, {}};
   const std::vector<WORD> dialogTemplate = EmptyDialogTemplate();
   const HWND owner = application.ModalOwner();
-  TaskWindowsDisabled disabled(owner);
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
-                          owner, DialogProc, reinterpret_cast<LPARAM>(&state));
+  {
+    TaskWindowsDisabled disabled(owner);
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()),
+                            owner, DialogProc, reinterpret_cast<LPARAM>(&state));
+  }
+  if (state.error) std::rethrow_exception(state.error);
 }
 
 }  // namespace platform

@@ -10,6 +10,8 @@ namespace platform {
 
 class TApplication;
 
+// An error while the dialog is open (no memory for its layout) closes it and
+// is raised here once it is gone.
 void ShowMessageDialog(TApplication& application, const std::string& text);
 
 // The dialog's outer placement: centred on a screen, halves truncated.

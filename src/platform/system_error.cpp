@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include "platform/encoding.h"
+#include "platform/handles.h"
 
 namespace platform {
+namespace {
 
 std::string TrimErrorDescription(std::string text) {
   while (!text.empty()) {
@@ -15,14 +17,16 @@ std::string TrimErrorDescription(std::string text) {
   return text;
 }
 
+}  // namespace
+
 std::string SystemErrorText(unsigned long code) {
   wchar_t* buffer = nullptr;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const UniqueLocalMemory owned(buffer);
   std::string text;
   if (length && buffer) text = WideToUtf8(std::wstring(buffer, length));
-  if (buffer) LocalFree(buffer);
   return TrimErrorDescription(std::move(text));
 }
 

@@ -8,7 +8,4 @@ namespace platform {
 // UTF-8, with trailing blanks, line breaks and full stops removed.
 std::string SystemErrorText(unsigned long code);
 
-// The same trimming, for any text.
-std::string TrimErrorDescription(std::string text);
-
 }  // namespace platform

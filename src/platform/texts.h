@@ -45,6 +45,10 @@ inline constexpr char kSystemError[] = "システムエラー。コード：%d.\
 inline constexpr char kStreamReadError[] = "ストリームからの読み込みエラー";
 inline constexpr char kJpegError[] = "JPEG エラー #%d";
 inline constexpr char kPictureTooLarge[] = "画像が大きすぎて表示できません: %s";
+// What kPictureTooLarge names: a file's size in bytes ("<n> バイト"), or a
+// picture's width and height ("<w> × <h>").
+inline constexpr char kByteUnit[] = " バイト";
+inline constexpr char kSizeSeparator[] = " × ";
 inline constexpr char kInvalidIcon[] = "アイコンイメージが不正です";
 inline constexpr char kInvalidMetafile[] = "メタファイルが不正です";
 

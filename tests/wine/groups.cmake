@@ -23,6 +23,8 @@ set(NUVELTO_WINE_GROUPS
   PreviewFiles
   PreviewSoak
   BitmapSuite
+  PictureKinds
+  ComboBoxContract
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/wine-group-denied.sh).

@@ -103,6 +103,43 @@ TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnte
   }
 }
 
+TEST_F(StartSelection, MessageDialogTextIsInTheSystemMessageFontUnderVersion5And6) {
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
+  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, "C:\\pics\\other.bmp"));
+
+  // The text's size in the message font, wrapped at half the screen's width.
+  // Under version 5 the program asks for the shorter metrics record that
+  // systems before Vista know. Wine 8 answers either size, so this shows that
+  // the version-5 path gets the font too, not that the longer size would fail.
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const std::wstring text = L"登録壁紙情報が得られません。=";
+  RECT expected{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
+  {
+    Canvas canvas(1, 1);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HGDIOBJ old = SelectObject(canvas.Dc(), font);
+    DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &expected,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(canvas.Dc(), old);
+    DeleteObject(font);
+  }
+
+  for (const wchar_t* version : {L"win7", L"winxp"}) {
+    SCOPED_TRACE(Narrow(version));
+    ProgramWindowsVersion reported(version);
+    RunningPicker picker(L"R");
+    const HWND box = picker.WaitForBox();
+    if (!box) continue;
+    ASSERT_EQ(text, ReadMessageBox(box).text);
+    const SIZE shown = ClientSize(GetDlgItem(box, 100));  // the dialog's text
+    EXPECT_EQ(expected.right, shown.cx);
+    EXPECT_EQ(expected.bottom, shown.cy);
+    ASSERT_TRUE(PressOk(box));
+  }
+}
+
 TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessage) {
   // The first entry and a later one are not pictures.
   ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "alpha.bmp"));

@@ -140,52 +140,47 @@ MessageBoxView ReadMessageBox(HWND box) {
   return view;
 }
 
-namespace {
+Canvas::Canvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+  old_ = SelectObject(dc_, bitmap_);
+}
 
-// A 32-bit top-down bitmap selected into a memory device context.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  HDC Dc() const { return dc_; }
-  // Sum of the channel differences to OTHER, which has the same size.
-  long long Distance(const Canvas& other) const {
-    GdiFlush();
-    long long sum = 0;
-    for (int i = 0; i < width_ * height_; ++i) {
-      for (int shift = 0; shift < 24; shift += 8) {
-        const int a = (bits_[i] >> shift) & 0xFF, b = (other.bits_[i] >> shift) & 0xFF;
-        sum += a > b ? a - b : b - a;
-      }
+Canvas::~Canvas() {
+  SelectObject(dc_, old_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+void Canvas::Fill(COLORREF colour) {
+  GdiFlush();
+  const DWORD bgr = static_cast<DWORD>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+  for (int i = 0; i < width_ * height_; ++i) bits_[i] = bgr;
+}
+
+COLORREF Canvas::Pixel(int x, int y) const {
+  GdiFlush();
+  const DWORD bgr = bits_[y * width_ + x];
+  return RGB(bgr >> 16 & 0xFF, bgr >> 8 & 0xFF, bgr & 0xFF);
+}
+
+long long Canvas::Distance(const Canvas& other) const {
+  GdiFlush();
+  long long sum = 0;
+  for (int i = 0; i < width_ * height_; ++i) {
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int a = (bits_[i] >> shift) & 0xFF, b = (other.bits_[i] >> shift) & 0xFF;
+      sum += a > b ? a - b : b - a;
     }
-    return sum;
   }
-
- private:
-  int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  DWORD* bits_ = nullptr;
-};
-
-}  // namespace
+  return sum;
+}
 
 std::string StandardIconOnScreen(HWND box) {
   const HWND icon = GetDlgItem(box, 0x440);

@@ -76,6 +76,30 @@ std::string WaitForStandardIcon(HWND box, const std::string& expected);
 // Presses the box's OK button (id 1).
 bool PressOk(HWND box);
 
+// A 32-bit top-down bitmap selected into a memory device context, for
+// drawing here and reading the pixels back.
+class Canvas {
+ public:
+  Canvas(int width, int height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  HDC Dc() const { return dc_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Fill(COLORREF colour);
+  COLORREF Pixel(int x, int y) const;
+  // Sum of the channel differences to OTHER, which has the same size.
+  long long Distance(const Canvas& other) const;
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  DWORD* bits_ = nullptr;
+};
+
 // UTF-8 for gtest messages.
 std::string Narrow(const std::wstring& text);
 
