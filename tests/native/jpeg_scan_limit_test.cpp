@@ -9,11 +9,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "common/bytes.h"
 #include "platform/jpeg_reader.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test_files::Bytes;
 
 void Segment(Bytes& out, std::uint8_t marker, const Bytes& payload) {
   const std::size_t length = payload.size() + 2;
