@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,16 +25,6 @@ namespace {
 constexpr wchar_t kElsewhere[] = L"C:\\nvt-elsewhere";
 constexpr wchar_t kStoredBefore[] = L"C:\\nvt-elsewhere\\A.bmp";
 constexpr wchar_t kCurrentBefore[] = L"C:\\nvt-elsewhere\\current.bmp";
-
-std::wstring InWallpaperFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
-
-// Index of ENTRY in the combo box, -1 (and a failure) when it is not listed.
-int IndexOf(HWND combo, const std::wstring& entry) {
-  const auto entries = ComboEntries(combo);
-  const auto at = std::find(entries.begin(), entries.end(), entry);
-  EXPECT_NE(entries.end(), at) << Narrow(entry) << " is not listed";
-  return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
-}
 
 // Presses the button and returns once the program has handled the press.
 void Press(HWND button) { ASSERT_TRUE(SendAndWait(button, BM_CLICK)) << "the program did not take the press"; }
@@ -64,10 +53,10 @@ TEST_F(ApplyButtons, Button1ChangesTheCurrentPictureAndLeavesTheStoredOne) {
   // Two presses on two entries: each press applies the entry selected then.
   for (const wchar_t* entry : {L"b.jpg", L"壁紙.bmp"}) {
     SCOPED_TRACE(Narrow(entry));
-    const int index = IndexOf(parts.combo, entry);
+    const int index = EntryIndex(parts.combo, entry);
     ASSERT_TRUE(SelectComboEntry(parts.combo, index));
     Press(parts.button1);
-    EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+    EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(CurrentDesktopPicture()));
     EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
     // The press changes nothing in the window.
     EXPECT_EQ(index, ComboSelection(parts.combo));
@@ -83,10 +72,10 @@ TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
   const auto parts = FindPickerParts(picker.WaitForForm());
   ASSERT_TRUE(parts.Complete());
 
-  ASSERT_TRUE(SelectComboEntry(parts.combo, IndexOf(parts.combo, L"壁紙.bmp")));
+  ASSERT_TRUE(SelectComboEntry(parts.combo, EntryIndex(parts.combo, L"壁紙.bmp")));
   Press(parts.button2);
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
   EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
 }
 
@@ -130,16 +119,16 @@ TEST_F(ApplyButtons, AnEntrySelectedByTypingIsAppliedAndBackspaceTakesTheSelecti
   ASSERT_NO_FATAL_FAILURE(ClearComboField(parts));
 
   ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'c', 1));
-  ASSERT_EQ(IndexOf(parts.combo, L"c.bmp"), ComboSelection(parts.combo));
+  ASSERT_EQ(EntryIndex(parts.combo, L"c.bmp"), ComboSelection(parts.combo));
   Press(parts.button1);
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 
   // The field still reads "c", but no entry is selected any more.
   ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'\b', 1));
   ASSERT_EQ(-1, ComboSelection(parts.combo));
   Press(parts.button2);
   EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -23,7 +24,7 @@ TEST(WesternCodePage, RunsUnderCodePage1252) {
 TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
   PictureFiles pictures;
   ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
   ASSERT_TRUE(form);

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/painted_pictures.h"
 
 namespace wine_test {
 
@@ -72,8 +71,10 @@ class StartFixture : public ::testing::Test {
   void SetUp() override;
 
   ProgramWindowsVersion version_{L"win7"};
+  // The picture folder made afresh and the folders a case adds; the pictures
+  // in them, removed first.
   PictureFiles folders_;
-  PaintedPictures pictures_;
+  PictureFiles pictures_{PictureFiles::Wallpaper::kUntouched};
 };
 
 }  // namespace wine_test
