@@ -12,7 +12,7 @@
 # pic00000.bmp is the registered desktop picture, so the program starts on it
 # without a message.
 #
-# Figures (bench/bench_probe.cpp, `startup` mode; one unmeasured warm-up run,
+# Figures (bench/probe/listing_modes.cpp, `startup` mode; one unmeasured warm-up run,
 # then the median of the runs):
 #   visible   from just before CreateProcess to the program's "TForm1" window
 #             being visible (polled every millisecond)

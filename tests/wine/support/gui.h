@@ -35,6 +35,8 @@ std::wstring WindowText(HWND window);
 // Top-level windows of PROCESS_ID with the class name CLASS_NAME (any class
 // when empty), in z-order.
 std::vector<HWND> TopLevelWindows(DWORD process_id, const std::wstring& class_name = {});
+// The same of every process on the Wine server.
+std::vector<HWND> TopLevelWindowsOfAnyProcess(const std::wstring& class_name);
 
 // Direct children of PARENT, in z-order (which, for the program's controls,
 // is their creation order).
@@ -116,6 +118,8 @@ class Canvas {
   HBITMAP Bitmap() const { return bitmap_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // The pixels, rows from the top, each padded to 4 bytes.
+  BYTE* Pixels() const { return pixels_; }
   // The colour of pixel (X, Y) of a 32-bit canvas, as 0x00BBGGRR, once GDI
   // has finished drawing; CLR_INVALID when there are no pixels.
   COLORREF At(int x, int y) const;
