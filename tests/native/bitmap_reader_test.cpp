@@ -15,6 +15,8 @@ using test_files::BitmapFields;
 using test_files::Bytes;
 
 Bytes Pixels(std::size_t count, std::uint8_t value = 0x55) { return Bytes(count, value); }
+// A colour table of COUNT black entries.
+std::vector<std::uint32_t> Colours(std::size_t count) { return std::vector<std::uint32_t>(count, 0); }
 
 std::uint32_t InfoWord(const platform::DeviceIndependentBitmap& dib, std::size_t at) {
   std::uint32_t value;
@@ -126,18 +128,18 @@ TEST(ReadBitmapFile, RefusedAsInvalid) {
     const char* label;
     BitmapFields file;
   } cases[] = {
-      {"two planes", [] { BitmapFields f; f.planes = 2; f.pixels = Pixels(24); return f; }()},
-      {"zero planes", [] { BitmapFields f; f.planes = 0; f.pixels = Pixels(24); return f; }()},
-      {"2 bits per pixel", [] { BitmapFields f; f.bit_count = 2; f.pixels = Pixels(24); return f; }()},
-      {"width 0", [] { BitmapFields f; f.width = 0; f.pixels = Pixels(24); return f; }()},
-      {"negative width", [] { BitmapFields f; f.width = -4; f.pixels = Pixels(24); return f; }()},
-      {"height 0", [] { BitmapFields f; f.height = 0; f.pixels = Pixels(24); return f; }()},
+      {"two planes", {.planes = 2, .pixels = Pixels(24)}},
+      {"zero planes", {.planes = 0, .pixels = Pixels(24)}},
+      {"2 bits per pixel", {.bit_count = 2, .pixels = Pixels(24)}},
+      {"width 0", {.width = 0, .pixels = Pixels(24)}},
+      {"negative width", {.width = -4, .pixels = Pixels(24)}},
+      {"height 0", {.height = 0, .pixels = Pixels(24)}},
       {"more colours than 8 bits hold",
-       [] { BitmapFields f; f.bit_count = 8; f.colours_used = 257; f.colours.assign(257, 0); f.pixels = Pixels(8); return f; }()},
-      {"RLE8 at 24 bits", [] { BitmapFields f; f.compression = 1; f.pixels = Pixels(24); return f; }()},
-      {"top-down RLE", [] { BitmapFields f; f.bit_count = 8; f.compression = 1; f.height = -2; f.colours.assign(256, 0); f.pixels = Pixels(8); return f; }()},
-      {"unknown compression", [] { BitmapFields f; f.compression = 4; f.pixels = Pixels(24); return f; }()},
-      {"header size 20", [] { BitmapFields f; f.header_size = 20; f.pixels = Pixels(40); return f; }()},
+       {.bit_count = 8, .colours_used = 257, .colours = Colours(257), .pixels = Pixels(8)}},
+      {"RLE8 at 24 bits", {.compression = 1, .pixels = Pixels(24)}},
+      {"top-down RLE", {.height = -2, .bit_count = 8, .compression = 1, .colours = Colours(256), .pixels = Pixels(8)}},
+      {"unknown compression", {.compression = 4, .pixels = Pixels(24)}},
+      {"header size 20", {.header_size = 20, .pixels = Pixels(40)}},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(c.file.Build()), invalid) << c.label;
 
@@ -175,7 +177,8 @@ TEST(ReadBitmapFile, SizesBeyondMemoryAreRefusedBeforeReading) {
   huge.width = 65535;
   huge.height = 65535;
   huge.pixels = Pixels(24);
-  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()), "画像が大きすぎて表示できません: 65535 × 65535");
+  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()),
+            "画像が大きすぎて表示できません: 65535 × 65535");
   // Width x height x bits overflowing 32 bits, but under the pixel limit
   // per side: the file is too short, which is found without overflow.
   BitmapFields wide;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "common/jpeg_file.h"
+#include "vector_canvas.h"
 
 namespace {
 
+using native_test::VectorCanvas;
 using test_files::Bytes;
 
 // Encodes a w x h picture: colour bands, or a grey ramp; with cmyk, four
@@ -34,25 +36,6 @@ Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive, bool c
   }
   return test_files::EncodeJpeg(picture, progressive);
 }
-
-class VectorCanvas : public platform::JpegCanvas {
- public:
-  std::uint8_t* Allocate(const platform::JpegLayout& l, std::ptrdiff_t& stride) override {
-    layout = l;
-    const int bytes_per_pixel = l.format == platform::JpegPixels::Bgr24 ? 3 : 1;
-    stride = l.width * bytes_per_pixel;
-    pixels.assign(static_cast<std::size_t>(stride) * l.height, 0);
-    this->stride = stride;
-    return pixels.data();
-  }
-  const std::uint8_t* At(int x, int y) const {
-    const int bytes_per_pixel = layout.format == platform::JpegPixels::Bgr24 ? 3 : 1;
-    return pixels.data() + y * stride + x * bytes_per_pixel;
-  }
-  platform::JpegLayout layout;
-  std::vector<std::uint8_t> pixels;
-  std::ptrdiff_t stride = 0;
-};
 
 int ErrorNumber(const Bytes& bytes, bool decode) {
   try {

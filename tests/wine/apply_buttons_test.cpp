@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,46 +39,49 @@ class ApplyButtons : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(SetDesktopPictures(kStoredBefore, kCurrentBefore));
   }
 
+  // Lists NAMES in a fresh picture folder, starts the program and finds its
+  // window's parts.
+  void Start(std::initializer_list<const wchar_t*> names) {
+    files_.emplace();
+    for (const wchar_t* name : names) ASSERT_NO_FATAL_FAILURE(files_->AddFile(kWallpaperFolder, name));
+    picker_.emplace();
+    parts_ = FindPickerParts(picker_->WaitForForm());
+    ASSERT_TRUE(parts_.Complete());
+  }
+
   ProgramWindowsVersion version_{L"win7"};
   DesktopPictureRestorer restorer_;
   PictureFiles elsewhere_{PictureFiles::Wallpaper::kUntouched};
+  std::optional<PictureFiles> files_;
+  std::optional<RunningPicker> picker_;  // ended before its files go
+  PickerWindow parts_;
 };
 
 TEST_F(ApplyButtons, Button1ChangesTheCurrentPictureAndLeavesTheStoredOne) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg", L"壁紙.bmp"}));
 
   // Two presses on two entries: each press applies the entry selected then.
   for (const wchar_t* entry : {L"b.jpg", L"壁紙.bmp"}) {
     SCOPED_TRACE(Narrow(entry));
-    const int index = EntryIndex(parts.combo, entry);
-    ASSERT_TRUE(SelectComboEntry(parts.combo, index));
-    Press(parts.button1);
+    const int index = EntryIndex(parts_.combo, entry);
+    ASSERT_TRUE(SelectComboEntry(parts_.combo, index));
+    Press(parts_.button1);
     EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(CurrentDesktopPicture()));
     EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
     // The press changes nothing in the window.
-    EXPECT_EQ(index, ComboSelection(parts.combo));
-    EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+    EXPECT_EQ(index, ComboSelection(parts_.combo));
+    EXPECT_TRUE(picker_->Running() && IsWindowVisible(parts_.form));
   }
 }
 
 TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg", L"壁紙.bmp"}));
 
-  ASSERT_TRUE(SelectComboEntry(parts.combo, EntryIndex(parts.combo, L"壁紙.bmp")));
-  Press(parts.button2);
+  ASSERT_TRUE(SelectComboEntry(parts_.combo, EntryIndex(parts_.combo, L"壁紙.bmp")));
+  Press(parts_.button2);
   EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
   EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
-  EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+  EXPECT_TRUE(picker_->Running() && IsWindowVisible(parts_.form));
 }
 
 TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
@@ -110,23 +115,18 @@ TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
 }
 
 TEST_F(ApplyButtons, AnEntrySelectedByTypingIsAppliedAndBackspaceTakesTheSelectionBack) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"c.bmp", L"cc.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
-  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts));
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"c.bmp", L"cc.bmp"}));
+  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts_));
 
-  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'c', 1));
-  ASSERT_EQ(EntryIndex(parts.combo, L"c.bmp"), ComboSelection(parts.combo));
-  Press(parts.button1);
+  ASSERT_TRUE(SendAndWait(parts_.combo_edit, WM_CHAR, L'c', 1));
+  ASSERT_EQ(EntryIndex(parts_.combo, L"c.bmp"), ComboSelection(parts_.combo));
+  Press(parts_.button1);
   EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 
   // The field still reads "c", but no entry is selected any more.
-  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'\b', 1));
-  ASSERT_EQ(-1, ComboSelection(parts.combo));
-  Press(parts.button2);
+  ASSERT_TRUE(SendAndWait(parts_.combo_edit, WM_CHAR, L'\b', 1));
+  ASSERT_EQ(-1, ComboSelection(parts_.combo));
+  Press(parts_.button2);
   EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
   EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 }

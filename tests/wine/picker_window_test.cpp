@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/fixtures.h"
@@ -23,17 +24,26 @@ namespace {
 class PickerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1)); }
+  // Starts the program without arguments and finds its window's parts.
+  void Start() {
+    picker_.emplace();
+    const HWND form = picker_->WaitForForm();
+    ASSERT_NE(nullptr, form);
+    parts_ = FindPickerParts(form);
+    ASSERT_TRUE(parts_.Complete());
+  }
+
   ProgramWindowsVersion version_{L"win7"};
   PictureFiles pictures_;
   RegisteredWallPaper registered_{WallPaperValue::Path(InPictureFolder(L"a.bmp"))};
+  std::optional<RunningPicker> picker_;
+  PickerWindow parts_;
 };
 
 TEST_F(PickerWindowTest, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
-  RunningPicker picker;
-  const HWND form = picker.WaitForForm();
-  ASSERT_NE(nullptr, form);
-  const auto parts = FindPickerParts(form);
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const HWND form = parts_.form;
+  const PickerWindow& parts = parts_;
 
   const SIZE outer = OuterSize(form);
   EXPECT_EQ(208, outer.cx);
@@ -139,11 +149,9 @@ TEST_F(PickerWindowTest, BackgroundColourComesFromTheFirstArgument) {
 }
 
 TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
-  RunningPicker picker;
-  const HWND form = picker.WaitForForm();
-  ASSERT_NE(nullptr, form);
-  const auto parts = FindPickerParts(form);
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const HWND form = parts_.form;
+  const PickerWindow& parts = parts_;
 
   HWND focus = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (focus = FocusOfThreadOf(form)) != nullptr; }))

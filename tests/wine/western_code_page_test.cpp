@@ -38,23 +38,24 @@ TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
 }
 
 TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
-  {
-    PictureFiles missing(PictureFiles::Wallpaper::kAbsentWithWeb);
+  const struct {
+    const char* label;
+    PictureFiles::Wallpaper folder;
+    const wchar_t* text;
+  } cases[] = {
+      {"the error box: no picture folder", PictureFiles::Wallpaper::kAbsentWithWeb, L"ファイルが見つかりません."},
+      // Nothing listed: the message that no picture matched.
+      {"the message dialog: an empty folder", PictureFiles::Wallpaper::kPresent, L"登録壁紙情報が得られません。="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PictureFiles files(c.folder);
     RunningPicker picker;
     const HWND box = picker.WaitForBox();
     ASSERT_TRUE(box);
     const MessageBoxView view = ReadMessageBox(box);
     EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(L"ファイルが見つかりません.", view.text);
-  }
-  {
-    PictureFiles empty;  // nothing listed: the message that no picture matched
-    RunningPicker picker;
-    const HWND box = picker.WaitForBox();
-    ASSERT_TRUE(box);
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(L"登録壁紙情報が得られません。=", view.text);
+    EXPECT_EQ(c.text, view.text);
   }
 }
 

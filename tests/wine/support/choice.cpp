@@ -32,6 +32,23 @@ std::vector<std::wstring> CloseBoxes(const PickerWindow& parts) {
   return texts;
 }
 
+// Reads and closes the boxes that a painting opens, as long as closing one
+// leads to another (the form is painted again once a box goes), up to eight
+// rounds; AFTER names what caused the painting in a failure.
+std::vector<std::wstring> CloseBoxesOfPainting(const PickerWindow& parts, const char* after) {
+  std::vector<std::wstring> texts;
+  for (int round = 0; round < 8; ++round) {
+    if (!Settle(parts)) {
+      ADD_FAILURE() << "the program did not settle after " << after;
+      break;
+    }
+    const auto closed = CloseBoxes(parts);
+    if (closed.empty()) break;
+    texts.insert(texts.end(), closed.begin(), closed.end());
+  }
+  return texts;
+}
+
 bool UpdatePending(HWND form) { return GetUpdateRect(form, nullptr, FALSE) != FALSE; }
 
 void CALLBACK HandlerReturned(HWND, UINT, ULONG_PTR returned, LRESULT) { *reinterpret_cast<bool*>(returned) = true; }
@@ -92,15 +109,7 @@ Choice Choose(const PickerWindow& parts, int index) {
   if (!choice.handled) return choice;
   delete returned;
   // Errors of the first painting come after the handler has returned.
-  for (int round = 0; round < 8; ++round) {
-    if (!Settle(parts)) {
-      ADD_FAILURE() << "the program did not settle after the choice";
-      break;
-    }
-    const auto texts = CloseBoxes(parts);
-    if (texts.empty()) break;
-    choice.paint_messages.insert(choice.paint_messages.end(), texts.begin(), texts.end());
-  }
+  choice.paint_messages = CloseBoxesOfPainting(parts, "the choice");
   return choice;
 }
 
@@ -111,18 +120,8 @@ Choice Choose(const PickerWindow& parts, const std::wstring& entry) {
 }
 
 std::vector<std::wstring> Repaint(const PickerWindow& parts) {
-  std::vector<std::wstring> texts;
   RedrawWindow(parts.form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  for (int round = 0; round < 8; ++round) {
-    if (!Settle(parts)) {
-      ADD_FAILURE() << "the program did not settle after the repaint";
-      break;
-    }
-    const auto closed = CloseBoxes(parts);
-    if (closed.empty()) break;
-    texts.insert(texts.end(), closed.begin(), closed.end());
-  }
-  return texts;
+  return CloseBoxesOfPainting(parts, "the repaint");
 }
 
 }  // namespace wine_test

@@ -49,6 +49,8 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 }  // namespace
 
+std::wstring InPictureFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
+
 PictureFiles::PictureFiles(Wallpaper wallpaper) {
   if (wallpaper == Wallpaper::kUntouched) return;
   // Left over by a case that could not clean up: start from Wine's own state.
@@ -112,8 +114,6 @@ namespace {
 constexpr wchar_t kProgramDefaults[] = L"Software\\Wine\\AppDefaults\\nuvelto.exe";
 
 }  // namespace
-
-std::wstring InPictureFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
 
 ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version) {
   HKEY key = nullptr;

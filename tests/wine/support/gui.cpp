@@ -104,10 +104,10 @@ COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected) {
   return colour;
 }
 
-bool SendAndWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool SendAndWait(HWND window, UINT message, WPARAM w_param, LPARAM l_param, LRESULT* result) {
   DWORD_PTR answer = 0;
   const bool handled =
-      SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kPatience, &answer) != 0;
+      SendMessageTimeoutW(window, message, w_param, l_param, SMTO_NORMAL, kPatience, &answer) != 0;
   if (result) *result = static_cast<LRESULT>(answer);
   return handled;
 }
@@ -127,7 +127,8 @@ MessageBoxView ReadMessageBox(HWND box) {
   } else {
     // A dialog of the program's own: its first static text.
     for (HWND child : Children(box)) {
-      if (_wcsicmp(ClassName(child).c_str(), L"Static") == 0 && IsWindowVisible(child) && GetDlgCtrlID(child) != 0x440) {
+      if (_wcsicmp(ClassName(child).c_str(), L"Static") == 0 && IsWindowVisible(child) &&
+          GetDlgCtrlID(child) != 0x440) {
         view.text = WindowText(child);
         break;
       }

@@ -57,7 +57,7 @@ COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected);
 
 // Sends MESSAGE and waits for the other process to handle it; false when it
 // did not within the patience.
-bool SendAndWait(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT* result = nullptr);
+bool SendAndWait(HWND window, UINT message, WPARAM w_param = 0, LPARAM l_param = 0, LRESULT* result = nullptr);
 
 // The window that has the keyboard focus in the GUI thread of WINDOW.
 HWND FocusOfThreadOf(HWND window);
