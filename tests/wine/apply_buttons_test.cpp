@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/desktop_picture.h"
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"

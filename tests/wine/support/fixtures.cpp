@@ -5,7 +5,6 @@
 #include "support/file_bytes.h"
 #include "support/gui.h"
 #include "support/picture_files.h"
-#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -128,28 +127,5 @@ ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version) {
 }
 
 ProgramWindowsVersion::~ProgramWindowsVersion() { RegDeleteTreeW(HKEY_CURRENT_USER, kProgramDefaults); }
-
-std::wstring StoredDesktopPicture() {
-  wchar_t value[1024] = {};
-  DWORD size = sizeof value;
-  const LONG status = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper,
-                                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value, &size);
-  return status == ERROR_SUCCESS ? std::wstring(value) : std::wstring();
-}
-
-void SetDesktopPictures(const std::wstring& stored, const std::wstring& current) {
-  std::wstring buffer = stored;
-  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), SPIF_UPDATEINIFILE));
-  buffer = current;
-  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), 0));
-  ASSERT_EQ(stored, StoredDesktopPicture());
-  ASSERT_EQ(current, CurrentDesktopPicture()) << "the current desktop picture cannot be read from outside";
-}
-
-DesktopPictureRestorer::DesktopPictureRestorer() : stored_(StoredDesktopPicture()) {}
-
-DesktopPictureRestorer::~DesktopPictureRestorer() {
-  SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, stored_.data(), SPIF_UPDATEINIFILE);
-}
 
 }  // namespace wine_test

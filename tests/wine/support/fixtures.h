@@ -1,8 +1,8 @@
 // What a case sets up in the throw-away prefix before it starts the program,
 // each undone when the object goes out of scope: the picture folder and its
-// files, the Windows version Wine reports to the program, and the desktop
-// picture setting. The registered desktop picture as the program reads it
-// at start is registry_values.h's.
+// files, and the Windows version Wine reports to the program. The registered
+// desktop picture as the program reads it at start is registry_values.h's;
+// the desktop picture as the system shows it, desktop_picture.h's.
 #pragma once
 
 #include <windows.h>
@@ -68,32 +68,6 @@ class ProgramWindowsVersion {
   ~ProgramWindowsVersion();
   ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
   ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
-};
-
-// The desktop picture, as seen from outside the program.
-//
-// Wine keeps the values of SystemParametersInfo in each process once read,
-// so this process cannot see a change that another process makes. The
-// current picture is therefore read by a fresh process (this test program
-// started again in a reader mode, see desktop_picture.cpp).
-std::wstring CurrentDesktopPicture();
-// HKCU\Control Panel\Desktop "WallPaper", the picture stored in the profile.
-std::wstring StoredDesktopPicture();
-// Sets both: the stored value (SPIF_UPDATEINIFILE), then a different current
-// one that is not stored (no flag), so a later change of either shows.
-void SetDesktopPictures(const std::wstring& stored, const std::wstring& current);
-
-// Puts the stored desktop picture back as it was when constructed (which
-// also drops a temporary one).
-class DesktopPictureRestorer {
- public:
-  DesktopPictureRestorer();
-  ~DesktopPictureRestorer();
-  DesktopPictureRestorer(const DesktopPictureRestorer&) = delete;
-  DesktopPictureRestorer& operator=(const DesktopPictureRestorer&) = delete;
-
- private:
-  std::wstring stored_;
 };
 
 }  // namespace wine_test
