@@ -13,7 +13,7 @@
 #   bench-3840x2160.bmp    the same plasma as a 24-bit bitmap
 #   reference.bmp          16 x 9 magenta: shown before every timed choice
 #
-# How a choice is timed (bench/bench_probe.cpp, `choose`): the program runs
+# How a choice is timed (bench/probe/preview_modes.cpp, `choose`): the program runs
 # throughout, and one probe run per timed choice first chooses reference.bmp
 # and waits until three pixels of the box are magenta on the screen; then it
 # takes the time, chooses the picture (CB_SETCURSEL plus WM_COMMAND/

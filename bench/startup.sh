@@ -17,7 +17,7 @@
 # the 10x100 row compares with the 1000 row: the same number of pictures,
 # read from 11 folders instead of one.
 #
-# Figures (bench/bench_probe.cpp, `startup` mode; one unmeasured warm-up run,
+# Figures (bench/probe/listing_modes.cpp, `startup` mode; one unmeasured warm-up run,
 # then the median of the runs):
 #   visible   from just before CreateProcess to the program's "TForm1" window
 #             being visible (polled every millisecond)

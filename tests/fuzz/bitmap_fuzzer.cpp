@@ -56,22 +56,38 @@ void CheckBitmap(const platform::DeviceIndependentBitmap& dib, const std::uint8_
   // The picture's size and form are ones the system can take.
   Check(dib.width > 0, "width not positive");
   Check(dib.height != 0, "height zero");
-  const std::uint64_t absHeight = dib.height < 0 ? -static_cast<std::int64_t>(dib.height) : dib.height;
-  Check(static_cast<std::uint64_t>(dib.width) * absHeight <= platform::kMaxPicturePixels, "picture above the pixel limit");
+  const std::uint64_t abs_height = dib.height < 0 ? -static_cast<std::int64_t>(dib.height) : dib.height;
+  Check(static_cast<std::uint64_t>(dib.width) * abs_height <= platform::kMaxPicturePixels,
+        "picture above the pixel limit");
   switch (dib.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: Fail("unknown bit count");
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      Fail("unknown bit count");
   }
   switch (dib.compression) {
-    case kRgb: break;
-    case kRle8: Check(dib.bitCount == 8 && dib.height > 0, "RLE8 with a wrong bit count or top-down"); break;
-    case kRle4: Check(dib.bitCount == 4 && dib.height > 0, "RLE4 with a wrong bit count or top-down"); break;
-    case kBitFields: Check(dib.bitCount == 16 || dib.bitCount == 32, "bit fields with a wrong bit count"); break;
-    default: Fail("unknown compression");
+    case kRgb:
+      break;
+    case kRle8:
+      Check(dib.bitCount == 8 && dib.height > 0, "RLE8 with a wrong bit count or top-down");
+      break;
+    case kRle4:
+      Check(dib.bitCount == 4 && dib.height > 0, "RLE4 with a wrong bit count or top-down");
+      break;
+    case kBitFields:
+      Check(dib.bitCount == 16 || dib.bitCount == 32, "bit fields with a wrong bit count");
+      break;
+    default:
+      Fail("unknown compression");
   }
   if (dib.compression == kRgb || dib.compression == kBitFields) {
     const std::uint64_t stride = (static_cast<std::uint64_t>(dib.width) * dib.bitCount + 31) / 32 * 4;
-    Check(dib.bitsSize == stride * absHeight, "pixel data size differs from the rows' size");
+    Check(dib.bitsSize == stride * abs_height, "pixel data size differs from the rows' size");
   }
 
   // The info block: a 40-byte header that repeats the above, the masks of a
@@ -87,7 +103,8 @@ void CheckBitmap(const platform::DeviceIndependentBitmap& dib, const std::uint8_
   Check(InfoU32(dib, 16) == dib.compression, "info compression");
   Check(InfoU32(dib, 20) == dib.bitsSize, "info image size");
   const std::uint32_t colours = InfoU32(dib, 32);
-  Check(dib.info.size() == kInfoHeaderSize + masks + std::size_t{colours} * 4, "info block size differs from its colour count");
+  Check(dib.info.size() == kInfoHeaderSize + masks + std::size_t{colours} * 4,
+        "info block size differs from its colour count");
   if (dib.bitCount <= 8) {
     Check(colours >= 1 && colours <= (1u << dib.bitCount), "colour count outside 1..2^bits");
   } else {

@@ -50,28 +50,28 @@ void CheckError(const platform::EJPEG& error) {
 
 class ExactCanvas : public platform::JpegCanvas {
  public:
-  explicit ExactCanvas(bool bottomUp) : bottomUp_(bottomUp) {}
+  explicit ExactCanvas(bool bottom_up) : bottom_up_(bottom_up) {}
 
   std::uint8_t* Allocate(const platform::JpegLayout& layout, std::ptrdiff_t& stride) override {
     Check(!pixels_, "Allocate called twice");
     Check(layout.width > 0 && layout.height > 0, "empty layout");
     if (layout.format == platform::JpegPixels::Bgr24) {
       Check(layout.palette.empty(), "palette with 24-bit pixels");
-      bytesPerPixel_ = 3;
+      bytes_per_pixel_ = 3;
     } else {
       Check(!layout.palette.empty() && layout.palette.size() <= kQuantizedColours, "palette size outside 1..236");
       for (const std::uint32_t colour : layout.palette) Check(colour <= 0xFFFFFF, "palette entry above 24 bits");
-      bytesPerPixel_ = 1;
+      bytes_per_pixel_ = 1;
     }
     layout_ = layout;
-    rowBytes_ = static_cast<std::size_t>(layout.width) * bytesPerPixel_;
-    size_ = rowBytes_ * static_cast<std::size_t>(layout.height);
+    row_bytes_ = static_cast<std::size_t>(layout.width) * bytes_per_pixel_;
+    size_ = row_bytes_ * static_cast<std::size_t>(layout.height);
     pixels_.reset(new std::uint8_t[size_]());  // exactly the picture, zeroed like a new bitmap section
-    if (bottomUp_) {
-      stride = -static_cast<std::ptrdiff_t>(rowBytes_);
-      return pixels_.get() + size_ - rowBytes_;
+    if (bottom_up_) {
+      stride = -static_cast<std::ptrdiff_t>(row_bytes_);
+      return pixels_.get() + size_ - row_bytes_;
     }
-    stride = static_cast<std::ptrdiff_t>(rowBytes_);
+    stride = static_cast<std::ptrdiff_t>(row_bytes_);
     return pixels_.get();
   }
 
@@ -92,15 +92,15 @@ class ExactCanvas : public platform::JpegCanvas {
   }
 
  private:
-  bool bottomUp_;
+  bool bottom_up_;
   platform::JpegLayout layout_;
   std::unique_ptr<std::uint8_t[]> pixels_;
-  std::size_t bytesPerPixel_ = 0, rowBytes_ = 0, size_ = 0;
+  std::size_t bytes_per_pixel_ = 0, row_bytes_ = 0, size_ = 0;
 };
 
 void DecodeBoth(const std::uint8_t* data, std::size_t size, const platform::JpegHeader& header) {
   for (const bool quantize : {false, true}) {
-    ExactCanvas canvas(/*bottomUp=*/quantize);
+    ExactCanvas canvas(/*bottom_up=*/quantize);
     bool failed = false;
     try {
       platform::DecodeJpeg(data, size, quantize, canvas);

@@ -49,25 +49,19 @@ folder = sys.argv[1]
 def read(name):
     return bytearray(open(f"{folder}/{name}", "rb").read())
 
-# Top-down: the 24-bit picture with its rows reversed and a negative height.
-d = read("24bit-7x5.bmp")
-off, = struct.unpack_from("<I", d, 10)
-w, h = struct.unpack_from("<ii", d, 18)
-stride = (w * 24 + 31) // 32 * 4
-rows = [d[off + i * stride: off + (i + 1) * stride] for i in range(h)]
-struct.pack_into("<i", d, 22, -h)
-d[off:off + h * stride] = b"".join(reversed(rows))
-open(f"{folder}/24bit-topdown-7x5.bmp", "wb").write(d)
+# Top-down: a picture with its rows reversed and a negative height.
+def top_down(source, bits, target):
+    d = read(source)
+    off, = struct.unpack_from("<I", d, 10)
+    w, h = struct.unpack_from("<ii", d, 18)
+    stride = (w * bits + 31) // 32 * 4
+    rows = [d[off + i * stride: off + (i + 1) * stride] for i in range(h)]
+    struct.pack_into("<i", d, 22, -h)
+    d[off:off + h * stride] = b"".join(reversed(rows))
+    open(f"{folder}/{target}", "wb").write(d)
 
-# Top-down 8-bit with a palette.
-d = read("8bit-10x6.bmp")
-off, = struct.unpack_from("<I", d, 10)
-w, h = struct.unpack_from("<ii", d, 18)
-stride = (w * 8 + 31) // 32 * 4
-rows = [d[off + i * stride: off + (i + 1) * stride] for i in range(h)]
-struct.pack_into("<i", d, 22, -h)
-d[off:off + h * stride] = b"".join(reversed(rows))
-open(f"{folder}/8bit-topdown-10x6.bmp", "wb").write(d)
+top_down("24bit-7x5.bmp", 24, "24bit-topdown-7x5.bmp")
+top_down("8bit-10x6.bmp", 8, "8bit-topdown-10x6.bmp")  # with a palette
 
 # RLE4, 6 x 3, 16 colours: encoded runs, an absolute run, a delta, end of bitmap.
 palette = b"".join(bytes((i * 16, 255 - i * 16, (i * 40) & 255, 0)) for i in range(16))

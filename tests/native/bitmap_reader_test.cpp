@@ -6,64 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "common/bitmap_file.h"
 #include "platform/errors.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// A bitmap file built field by field, so each case can spoil one field.
-struct BitmapFile {
-  std::uint32_t headerSize = 40;
-  std::int32_t width = 4, height = 2;
-  std::uint16_t planes = 1, bitCount = 24;
-  std::uint32_t compression = 0, imageSize = 0, colorsUsed = 0;
-  std::vector<std::uint32_t> colours;  // written as 4 bytes each (3 for a core header)
-  std::vector<std::uint32_t> masks;    // after a 40-byte header
-  std::size_t gap = 0;                 // bytes between the colour table and the pixels
-  std::int64_t pixelOffset = -1;       // -1: where the pixels really start
-  Bytes pixels;
-
-  Bytes Build() const {
-    Bytes info;
-    Put(info, headerSize, 4);
-    if (headerSize == 12) {
-      Put(info, static_cast<std::uint32_t>(width), 2);
-      Put(info, static_cast<std::uint32_t>(height), 2);
-      Put(info, planes, 2);
-      Put(info, bitCount, 2);
-    } else {
-      Put(info, static_cast<std::uint32_t>(width), 4);
-      Put(info, static_cast<std::uint32_t>(height), 4);
-      Put(info, planes, 2);
-      Put(info, bitCount, 2);
-      Put(info, compression, 4);
-      Put(info, imageSize, 4);
-      Put(info, 2835, 4);
-      Put(info, 2835, 4);
-      Put(info, colorsUsed, 4);
-      Put(info, 0, 4);
-      while (info.size() < headerSize) info.push_back(0);
-    }
-    for (auto mask : masks) Put(info, mask, 4);
-    for (auto colour : colours) Put(info, colour, headerSize == 12 ? 3 : 4);
-    const std::size_t offset = 14 + info.size() + gap;
-    Bytes file = {'B', 'M'};
-    Put(file, static_cast<std::uint32_t>(offset + pixels.size()), 4);
-    Put(file, 0, 4);
-    Put(file, static_cast<std::uint32_t>(pixelOffset < 0 ? offset : pixelOffset), 4);
-    file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), gap, 0xEE);
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
-  }
-};
+using test_files::BitmapFields;
+using test_files::Bytes;
 
 Bytes Pixels(std::size_t count, std::uint8_t value = 0x55) { return Bytes(count, value); }
+// A colour table of COUNT black entries.
+std::vector<std::uint32_t> Colours(std::size_t count) { return std::vector<std::uint32_t>(count, 0); }
 
 std::uint32_t InfoWord(const platform::DeviceIndependentBitmap& dib, std::size_t at) {
   std::uint32_t value;
@@ -90,7 +43,7 @@ TEST(ReadBitmapFile, EmptyFileIsAnEmptyPicture) {
 
 TEST(ReadBitmapFile, ReadsEachHeaderForm) {
   {  // 24-bit, info header, rows padded to 4 bytes: 4 * 3 = 12, two rows
-    BitmapFile file;
+    BitmapFields file;
     file.pixels = Pixels(24);
     const Bytes bytes = file.Build();
     const auto dib = platform::ReadBitmapFile(bytes.data(), bytes.size());
@@ -103,7 +56,7 @@ TEST(ReadBitmapFile, ReadsEachHeaderForm) {
     EXPECT_EQ(dib->info.size(), 40u);
   }
   {  // top-down: the height stays negative
-    BitmapFile file;
+    BitmapFields file;
     file.height = -2;
     file.pixels = Pixels(24);
     const Bytes bytes = file.Build();
@@ -112,9 +65,9 @@ TEST(ReadBitmapFile, ReadsEachHeaderForm) {
     EXPECT_EQ(dib->height, -2);
   }
   {  // core header with a 3-byte colour table, 1 bit per pixel
-    BitmapFile file;
-    file.headerSize = 12;
-    file.bitCount = 1;
+    BitmapFields file;
+    file.header_size = 12;
+    file.bit_count = 1;
     file.colours = {0x000000, 0xFFFFFF};
     file.pixels = Pixels(8);
     const Bytes bytes = file.Build();
@@ -126,9 +79,9 @@ TEST(ReadBitmapFile, ReadsEachHeaderForm) {
     EXPECT_EQ(InfoWord(*dib, 44), 0x00FFFFFFu);  // second entry widened to 4 bytes
   }
   {  // 8-bit with fewer colours than 256, a gap before the pixels
-    BitmapFile file;
-    file.bitCount = 8;
-    file.colorsUsed = 3;
+    BitmapFields file;
+    file.bit_count = 8;
+    file.colours_used = 3;
     file.colours = {0x0000FF, 0x00FF00, 0xFF0000};
     file.gap = 10;
     file.pixels = Pixels(8, 2);
@@ -139,34 +92,28 @@ TEST(ReadBitmapFile, ReadsEachHeaderForm) {
     EXPECT_EQ(dib->bits[0], 2);  // the gap was skipped
   }
   {  // 16-bit bit fields: masks after a 40-byte header, and inside a 108-byte one
-    for (std::uint32_t headerSize : {40u, 108u}) {
-      BitmapFile file;
-      file.headerSize = headerSize;
-      file.bitCount = 16;
+    for (std::uint32_t header_size : {40u, 108u}) {
+      BitmapFields file;
+      file.header_size = header_size;
+      file.bit_count = 16;
       file.compression = 3;
-      if (headerSize == 40) file.masks = {0xF800, 0x07E0, 0x001F};
+      file.masks = {0xF800, 0x07E0, 0x001F};
       file.pixels = Pixels(16);
-      Bytes bytes = file.Build();
-      if (headerSize == 108) {
-        for (int i = 0; i < 3; ++i) {
-          const std::uint32_t mask[] = {0xF800, 0x07E0, 0x001F};
-          std::memcpy(bytes.data() + 14 + 40 + 4 * i, &mask[i], 4);
-        }
-      }
+      const Bytes bytes = file.Build();
       const auto dib = platform::ReadBitmapFile(bytes.data(), bytes.size());
-      ASSERT_TRUE(dib) << headerSize;
+      ASSERT_TRUE(dib) << header_size;
       ASSERT_EQ(dib->info.size(), 52u);
-      EXPECT_EQ(InfoWord(*dib, 40), 0xF800u) << headerSize;
-      EXPECT_EQ(InfoWord(*dib, 48), 0x001Fu) << headerSize;
+      EXPECT_EQ(InfoWord(*dib, 40), 0xF800u) << header_size;
+      EXPECT_EQ(InfoWord(*dib, 48), 0x001Fu) << header_size;
     }
   }
   {  // run-length compressed: the data size comes from the header
-    BitmapFile file;
-    file.bitCount = 8;
+    BitmapFields file;
+    file.bit_count = 8;
     file.compression = 1;
     file.colours.assign(256, 0);
     file.pixels = {4, 1, 0, 0, 4, 2, 0, 1};
-    file.imageSize = 8;
+    file.image_size = 8;
     const Bytes bytes = file.Build();
     const auto dib = platform::ReadBitmapFile(bytes.data(), bytes.size());
     ASSERT_TRUE(dib);
@@ -179,67 +126,68 @@ TEST(ReadBitmapFile, RefusedAsInvalid) {
   const std::string invalid = "ビットマップイメージが不正です";
   const struct {
     const char* label;
-    BitmapFile file;
+    BitmapFields file;
   } cases[] = {
-      {"two planes", [] { BitmapFile f; f.planes = 2; f.pixels = Pixels(24); return f; }()},
-      {"zero planes", [] { BitmapFile f; f.planes = 0; f.pixels = Pixels(24); return f; }()},
-      {"2 bits per pixel", [] { BitmapFile f; f.bitCount = 2; f.pixels = Pixels(24); return f; }()},
-      {"width 0", [] { BitmapFile f; f.width = 0; f.pixels = Pixels(24); return f; }()},
-      {"negative width", [] { BitmapFile f; f.width = -4; f.pixels = Pixels(24); return f; }()},
-      {"height 0", [] { BitmapFile f; f.height = 0; f.pixels = Pixels(24); return f; }()},
+      {"two planes", {.planes = 2, .pixels = Pixels(24)}},
+      {"zero planes", {.planes = 0, .pixels = Pixels(24)}},
+      {"2 bits per pixel", {.bit_count = 2, .pixels = Pixels(24)}},
+      {"width 0", {.width = 0, .pixels = Pixels(24)}},
+      {"negative width", {.width = -4, .pixels = Pixels(24)}},
+      {"height 0", {.height = 0, .pixels = Pixels(24)}},
       {"more colours than 8 bits hold",
-       [] { BitmapFile f; f.bitCount = 8; f.colorsUsed = 257; f.colours.assign(257, 0); f.pixels = Pixels(8); return f; }()},
-      {"RLE8 at 24 bits", [] { BitmapFile f; f.compression = 1; f.pixels = Pixels(24); return f; }()},
-      {"top-down RLE", [] { BitmapFile f; f.bitCount = 8; f.compression = 1; f.height = -2; f.colours.assign(256, 0); f.pixels = Pixels(8); return f; }()},
-      {"unknown compression", [] { BitmapFile f; f.compression = 4; f.pixels = Pixels(24); return f; }()},
-      {"header size 20", [] { BitmapFile f; f.headerSize = 20; f.pixels = Pixels(40); return f; }()},
+       {.bit_count = 8, .colours_used = 257, .colours = Colours(257), .pixels = Pixels(8)}},
+      {"RLE8 at 24 bits", {.compression = 1, .pixels = Pixels(24)}},
+      {"top-down RLE", {.height = -2, .bit_count = 8, .compression = 1, .colours = Colours(256), .pixels = Pixels(8)}},
+      {"unknown compression", {.compression = 4, .pixels = Pixels(24)}},
+      {"header size 20", {.header_size = 20, .pixels = Pixels(40)}},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(c.file.Build()), invalid) << c.label;
 
-  Bytes notBitmap = BitmapFile{.pixels = Pixels(24)}.Build();
-  notBitmap[0] = 0xFF;
-  notBitmap[1] = 0xD8;  // a JPEG's first bytes
-  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(notBitmap), invalid);
+  Bytes not_bitmap = BitmapFields{.pixels = Pixels(24)}.Build();
+  not_bitmap[0] = 0xFF;
+  not_bitmap[1] = 0xD8;  // a JPEG's first bytes
+  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(not_bitmap), invalid);
 }
 
 TEST(ReadBitmapFile, DataEndingEarlyIsAReadError) {
-  const std::string readError = "ストリームからの読み込みエラー";
-  BitmapFile palette;
-  palette.bitCount = 8;
+  const std::string read_error = "ストリームからの読み込みエラー";
+  BitmapFields palette;
+  palette.bit_count = 8;
   palette.colours.assign(256, 0x123456);
   palette.pixels = Pixels(8);
   const Bytes full = palette.Build();
   for (std::size_t cut : {std::size_t{1}, std::size_t{5}, std::size_t{13}, std::size_t{14}, std::size_t{30},
                           std::size_t{53}, std::size_t{54}, std::size_t{54 + 100}, full.size() - 1}) {
     const Bytes truncated(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_EQ(ErrorOf<platform::EReadError>(truncated), readError) << "cut at " << cut;
+    EXPECT_EQ(ErrorOf<platform::EReadError>(truncated), read_error) << "cut at " << cut;
   }
   // RLE data announced longer than the file holds.
-  BitmapFile rle;
-  rle.bitCount = 4;
+  BitmapFields rle;
+  rle.bit_count = 4;
   rle.compression = 2;
   rle.colours.assign(16, 0);
   rle.pixels = {0, 1};
-  rle.imageSize = 100;
-  EXPECT_EQ(ErrorOf<platform::EReadError>(rle.Build()), readError);
+  rle.image_size = 100;
+  EXPECT_EQ(ErrorOf<platform::EReadError>(rle.Build()), read_error);
 }
 
 TEST(ReadBitmapFile, SizesBeyondMemoryAreRefusedBeforeReading) {
   // 65535 x 65535 at 24 bits would be 12 GB; the file holds 24 bytes.
-  BitmapFile huge;
+  BitmapFields huge;
   huge.width = 65535;
   huge.height = 65535;
   huge.pixels = Pixels(24);
-  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()), "画像が大きすぎて表示できません: 65535 × 65535");
+  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()),
+            "画像が大きすぎて表示できません: 65535 × 65535");
   // Width x height x bits overflowing 32 bits, but under the pixel limit
   // per side: the file is too short, which is found without overflow.
-  BitmapFile wide;
+  BitmapFields wide;
   wide.width = 0x7FFFFFFF;
   wide.height = 1;
-  wide.bitCount = 32;
+  wide.bit_count = 32;
   wide.pixels = Pixels(24);
   EXPECT_NE(ErrorOf<platform::EInvalidGraphic>(wide.Build()), "no error");
-  BitmapFile tall;
+  BitmapFields tall;
   tall.width = 1;
   tall.height = 100000;
   tall.pixels = Pixels(24);

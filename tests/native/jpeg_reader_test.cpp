@@ -2,77 +2,40 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
+#include "common/jpeg_file.h"
+#include "vector_canvas.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using native_test::VectorCanvas;
+using test_files::Bytes;
 
 // Encodes a w x h picture: colour bands, or a grey ramp; with cmyk, four
 // components of a flat colour.
 Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive, bool cmyk = false) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = grayscale ? 1 : cmyk ? 4 : 3;
-  info.in_color_space = grayscale ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * info.input_components);
-  while (info.next_scanline < info.image_height) {
+  using test_files::JpegColours;
+  test_files::JpegSamples picture{width, height, grayscale ? JpegColours::kGrey
+                                                 : cmyk    ? JpegColours::kCmyk
+                                                           : JpegColours::kRgb};
+  for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (cmyk) {
-        for (int c = 0; c < 4; ++c) row[x * 4 + c] = static_cast<JSAMPLE>(c * 60);
+        for (int c = 0; c < 4; ++c) picture.samples.push_back(static_cast<std::uint8_t>(c * 60));
       } else if (grayscale) {
-        row[x] = static_cast<JSAMPLE>(x * 255 / (width - 1));
+        picture.samples.push_back(static_cast<std::uint8_t>(x * 255 / (width - 1)));
       } else {
         // Left third red, middle green, right blue.
         const int band = x * 3 / width;
-        row[x * 3 + 0] = band == 0 ? 255 : 0;
-        row[x * 3 + 1] = band == 1 ? 255 : 0;
-        row[x * 3 + 2] = band == 2 ? 255 : 0;
+        picture.samples.push_back(band == 0 ? 255 : 0);
+        picture.samples.push_back(band == 1 ? 255 : 0);
+        picture.samples.push_back(band == 2 ? 255 : 0);
       }
     }
-    JSAMPROW pointer = row.data();
-    jpeg_write_scanlines(&info, &pointer, 1);
   }
-  jpeg_finish_compress(&info);
-  Bytes bytes(buffer, buffer + size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  return test_files::EncodeJpeg(picture, progressive);
 }
-
-class VectorCanvas : public platform::JpegCanvas {
- public:
-  std::uint8_t* Allocate(const platform::JpegLayout& l, std::ptrdiff_t& stride) override {
-    layout = l;
-    const int bytesPerPixel = l.format == platform::JpegPixels::Bgr24 ? 3 : 1;
-    stride = l.width * bytesPerPixel;
-    pixels.assign(static_cast<std::size_t>(stride) * l.height, 0);
-    this->stride = stride;
-    return pixels.data();
-  }
-  const std::uint8_t* At(int x, int y) const {
-    const int bytesPerPixel = layout.format == platform::JpegPixels::Bgr24 ? 3 : 1;
-    return pixels.data() + y * stride + x * bytesPerPixel;
-  }
-  platform::JpegLayout layout;
-  std::vector<std::uint8_t> pixels;
-  std::ptrdiff_t stride = 0;
-};
 
 int ErrorNumber(const Bytes& bytes, bool decode) {
   try {
@@ -154,8 +117,8 @@ TEST(JpegReader, LibraryErrorsCarryTheirMessageNumbers) {
   const Bytes bitmap = {'B', 'M', 0x36, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0};
   EXPECT_EQ(ErrorNumber(bitmap, false), 53);  // no start-of-image marker
   EXPECT_EQ(ErrorNumber(bitmap, true), 53);
-  const Bytes soiOnly = {0xFF, 0xD8};
-  EXPECT_NE(ErrorNumber(soiOnly, false), 0);
+  const Bytes soi_only = {0xFF, 0xD8};
+  EXPECT_NE(ErrorNumber(soi_only, false), 0);
 }
 
 TEST(JpegReader, FourComponentPicturesAreRefusedWhenDecoded) {

@@ -9,11 +9,13 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "common/bytes.h"
 #include "platform/jpeg_reader.h"
+#include "vector_canvas.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test_files::Bytes;
 
 void Segment(Bytes& out, std::uint8_t marker, const Bytes& payload) {
   const std::size_t length = payload.size() + 2;
@@ -42,19 +44,11 @@ Bytes ProgressiveWithScans(int scans) {
   return out;
 }
 
-class Canvas : public platform::JpegCanvas {
- public:
-  std::uint8_t* Allocate(const platform::JpegLayout& layout, std::ptrdiff_t& stride) override {
-    stride = layout.width * 3;
-    pixels.assign(static_cast<std::size_t>(stride) * layout.height, 0);
-    return pixels.data();
-  }
-  std::vector<std::uint8_t> pixels;
-};
+using native_test::VectorCanvas;
 
 TEST(JpegScanLimit, FiveHundredScansDecode) {
   const Bytes file = ProgressiveWithScans(500);
-  Canvas canvas;
+  VectorCanvas canvas;
   EXPECT_NO_THROW(platform::DecodeJpeg(file.data(), file.size(), false, canvas));
   ASSERT_EQ(64u * 64u * 3u, canvas.pixels.size());
   // Coefficients of 0 decode to mid-grey.
@@ -65,7 +59,7 @@ TEST(JpegScanLimit, MoreScansEndWithAnError) {
   for (const int scans : {501, 5000}) {
     SCOPED_TRACE(scans);
     const Bytes file = ProgressiveWithScans(scans);
-    Canvas canvas;
+    VectorCanvas canvas;
     try {
       platform::DecodeJpeg(file.data(), file.size(), false, canvas);
       ADD_FAILURE() << "decoded " << scans << " scans";

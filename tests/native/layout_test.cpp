@@ -6,7 +6,7 @@ namespace {
 
 TEST(CentredLeft, HalvesTowardZeroThenTwoToTheLeft) {
   const struct {
-    int windowWidth, controlWidth, left;
+    int window_width, control_width, left;
   } table[] = {
       {208, 180, 12},  // the picker window's list and preview box
       {209, 180, 12},  // odd difference: 29 / 2 is 14
@@ -17,8 +17,8 @@ TEST(CentredLeft, HalvesTowardZeroThenTwoToTheLeft) {
       {0, 180, -92},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(shell::CentredLeft(row.windowWidth, row.controlWidth), row.left)
-        << row.windowWidth << " " << row.controlWidth;
+    EXPECT_EQ(shell::CentredLeft(row.window_width, row.control_width), row.left)
+        << row.window_width << " " << row.control_width;
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 TEST(EntryMatchesFilePart, FoldsAsciiLowerCaseBytesOnly) {
   const struct {
     const char* entry;
-    const char* filePart;
+    const char* file_part;
     bool matches;
   } table[] = {
       {"Bliss.bmp", "bliss.BMP", true},
@@ -28,8 +28,8 @@ TEST(EntryMatchesFilePart, FoldsAsciiLowerCaseBytesOnly) {
       {"", "", false},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(catalogue::EntryMatchesFilePart(row.entry, row.filePart), row.matches)
-        << '"' << row.entry << "\" vs \"" << row.filePart << '"';
+    EXPECT_EQ(catalogue::EntryMatchesFilePart(row.entry, row.file_part), row.matches)
+        << '"' << row.entry << "\" vs \"" << row.file_part << '"';
   }
 }
 

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/desktop_picture.h"
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
@@ -26,16 +28,6 @@ namespace {
 constexpr wchar_t kElsewhere[] = L"C:\\nvt-elsewhere";
 constexpr wchar_t kStoredBefore[] = L"C:\\nvt-elsewhere\\A.bmp";
 constexpr wchar_t kCurrentBefore[] = L"C:\\nvt-elsewhere\\current.bmp";
-
-std::wstring InWallpaperFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
-
-// Index of ENTRY in the combo box, -1 (and a failure) when it is not listed.
-int IndexOf(HWND combo, const std::wstring& entry) {
-  const auto entries = ComboEntries(combo);
-  const auto at = std::find(entries.begin(), entries.end(), entry);
-  EXPECT_NE(entries.end(), at) << Narrow(entry) << " is not listed";
-  return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
-}
 
 // Presses the button and returns once the program has handled the press.
 void Press(HWND button) { ASSERT_TRUE(SendAndWait(button, BM_CLICK)) << "the program did not take the press"; }
@@ -48,66 +40,67 @@ class ApplyButtons : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(SetDesktopPictures(kStoredBefore, kCurrentBefore));
   }
 
+  // Lists NAMES in the picture folder (made fresh, unless the case has made
+  // it already with more in it), starts the program and finds its window's
+  // parts.
+  void Start(std::initializer_list<const wchar_t*> names) {
+    if (!files_) files_.emplace();
+    for (const wchar_t* name : names) ASSERT_NO_FATAL_FAILURE(files_->AddFile(kWallpaperFolder, name));
+    picker_.emplace();
+    parts_ = FindPickerParts(picker_->WaitForForm());
+    ASSERT_TRUE(parts_.Complete());
+  }
+
   ProgramWindowsVersion version_{L"win7"};
   DesktopPictureRestorer restorer_;
   PictureFiles elsewhere_{PictureFiles::Wallpaper::kUntouched};
+  std::optional<PictureFiles> files_;
+  std::optional<RunningPicker> picker_;  // ended before its files go
+  PickerWindow parts_;
 };
 
 TEST_F(ApplyButtons, Button1ChangesTheCurrentPictureAndLeavesTheStoredOne) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg", L"壁紙.bmp"}));
 
   // Two presses on two entries: each press applies the entry selected then.
   for (const wchar_t* entry : {L"b.jpg", L"壁紙.bmp"}) {
     SCOPED_TRACE(Narrow(entry));
-    const int index = IndexOf(parts.combo, entry);
-    ASSERT_TRUE(SelectComboEntry(parts.combo, index));
-    Press(parts.button1);
-    EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+    const int index = EntryIndex(parts_.combo, entry);
+    ASSERT_TRUE(SelectComboEntry(parts_.combo, index));
+    Press(parts_.button1);
+    EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(CurrentDesktopPicture()));
     EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
     // The press changes nothing in the window.
-    EXPECT_EQ(index, ComboSelection(parts.combo));
-    EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+    EXPECT_EQ(index, ComboSelection(parts_.combo));
+    EXPECT_TRUE(picker_->Running() && IsWindowVisible(parts_.form));
   }
 }
 
 TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"b.jpg", L"壁紙.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg", L"壁紙.bmp"}));
 
-  ASSERT_TRUE(SelectComboEntry(parts.combo, IndexOf(parts.combo, L"壁紙.bmp")));
-  Press(parts.button2);
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
-  EXPECT_TRUE(picker.Running() && IsWindowVisible(parts.form));
+  ASSERT_TRUE(SelectComboEntry(parts_.combo, EntryIndex(parts_.combo, L"壁紙.bmp")));
+  Press(parts_.button2);
+  EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_TRUE(picker_->Running() && IsWindowVisible(parts_.form));
 }
 
 TEST_F(ApplyButtons, BothButtonsApplyAPictureKeptInASubfolder) {
-  PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"A.bmp"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"Theme2"));
+  files_.emplace();
+  ASSERT_NO_FATAL_FAILURE(files_->AddFolder(kWallpaperFolder, L"Theme2"));
   for (const wchar_t* name : {L"img10.jpg", L"img11.jpg"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(InWallpaperFolder(L"Theme2"), name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
+    ASSERT_NO_FATAL_FAILURE(files_->AddFile(InPictureFolder(L"Theme2"), name));
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp"}));
 
   const std::wstring entry = L"Theme2\\img10.jpg";
-  ASSERT_TRUE(SelectComboEntry(parts.combo, IndexOf(parts.combo, entry)));
-  Press(parts.button1);
-  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+  ASSERT_TRUE(SelectComboEntry(parts_.combo, EntryIndex(parts_.combo, entry)));
+  Press(parts_.button1);
+  EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(CurrentDesktopPicture()));
   EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
-  Press(parts.button2);
-  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(StoredDesktopPicture()));
-  EXPECT_EQ(Narrow(InWallpaperFolder(entry)), Narrow(CurrentDesktopPicture()));
+  Press(parts_.button2);
+  EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(StoredDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(entry)), Narrow(CurrentDesktopPicture()));
 }
 
 TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
@@ -141,25 +134,20 @@ TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
 }
 
 TEST_F(ApplyButtons, AnEntrySelectedByTypingIsAppliedAndBackspaceTakesTheSelectionBack) {
-  PictureFiles files;
-  for (const wchar_t* name : {L"A.bmp", L"c.bmp", L"cc.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RunningPicker picker;
-  const auto parts = FindPickerParts(picker.WaitForForm());
-  ASSERT_TRUE(parts.Complete());
-  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts));
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"c.bmp", L"cc.bmp"}));
+  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts_));
 
-  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'c', 1));
-  ASSERT_EQ(IndexOf(parts.combo, L"c.bmp"), ComboSelection(parts.combo));
-  Press(parts.button1);
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+  ASSERT_TRUE(SendAndWait(parts_.combo_edit, WM_CHAR, L'c', 1));
+  ASSERT_EQ(EntryIndex(parts_.combo, L"c.bmp"), ComboSelection(parts_.combo));
+  Press(parts_.button1);
+  EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 
   // The field still reads "c", but no entry is selected any more.
-  ASSERT_TRUE(SendAndWait(parts.combo_edit, WM_CHAR, L'\b', 1));
-  ASSERT_EQ(-1, ComboSelection(parts.combo));
-  Press(parts.button2);
+  ASSERT_TRUE(SendAndWait(parts_.combo_edit, WM_CHAR, L'\b', 1));
+  ASSERT_EQ(-1, ComboSelection(parts_.combo));
+  Press(parts_.button2);
   EXPECT_EQ(Narrow(kStoredBefore), Narrow(StoredDesktopPicture()));
-  EXPECT_EQ(Narrow(InWallpaperFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
+  EXPECT_EQ(Narrow(InPictureFolder(L"c.bmp")), Narrow(CurrentDesktopPicture()));
 }
 
 }  // namespace

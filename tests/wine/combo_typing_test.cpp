@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -22,7 +23,7 @@ TEST(ComboBoxTyping, CharactersCompleteToTheFirstMatchingEntryAndBackspaceClears
   // Listed as a.bmp, Ba.bmp, bb.bmp, c.bmp.
   for (const wchar_t* name : {L"bb.bmp", L"c.bmp", L"Ba.bmp", L"a.bmp"})
     ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   const auto parts = FindPickerParts(picker.WaitForForm());
   ASSERT_TRUE(parts.Complete());

@@ -6,46 +6,44 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
-
-
-std::string Describe(const RECT& r) {
-  char text[64];
-  snprintf(text, sizeof text, "(%ld,%ld %ldx%ld)", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
-
-std::string Hex(COLORREF colour) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(colour));
-  return text;
-}
 
 // Every case here starts the program on a picture folder with one picture,
 // which is also the registered desktop picture, so that it is chosen at
 // start without a message. The picture is a wide strip: its preview covers
 // only the top of the preview box, and the background shows below it.
-class PickerWindow : public ::testing::Test {
+class PickerWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1)); }
+  // Starts the program without arguments and finds its window's parts.
+  void Start() {
+    picker_.emplace();
+    const HWND form = picker_->WaitForForm();
+    ASSERT_NE(nullptr, form);
+    parts_ = FindPickerParts(form);
+    ASSERT_TRUE(parts_.Complete());
+  }
+
   ProgramWindowsVersion version_{L"win7"};
   PictureFiles pictures_;
-  RegisteredDesktopPicture registered_{std::wstring(kWallpaperFolder) + L"\\a.bmp"};
+  RegisteredWallPaper registered_{WallPaperValue::Path(InPictureFolder(L"a.bmp"))};
+  std::optional<RunningPicker> picker_;
+  PickerWindow parts_;
 };
 
-TEST_F(PickerWindow, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
-  RunningPicker picker;
-  const HWND form = picker.WaitForForm();
-  ASSERT_NE(nullptr, form);
-  const auto parts = FindPickerParts(form);
-  ASSERT_TRUE(parts.Complete());
+TEST_F(PickerWindowTest, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const HWND form = parts_.form;
+  const PickerWindow& parts = parts_;
 
   const SIZE outer = OuterSize(form);
   EXPECT_EQ(208, outer.cx);
@@ -63,7 +61,7 @@ TEST_F(PickerWindow, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
       {"file list", parts.file_list, {152, 54, 152 + 57, 54 + 27}},
   };
   for (const Place& place : places)
-    EXPECT_EQ(Describe(place.expected), Describe(RectIn(place.control, form))) << place.label;
+    EXPECT_EQ(RectText(place.expected), RectText(RectIn(place.control, form))) << place.label;
 
   // The combo box's height is its closed height, which the control derives
   // from its font; its place and width are the layout's.
@@ -77,7 +75,7 @@ TEST_F(PickerWindow, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
   EXPECT_FALSE(IsWindowVisible(parts.file_list)) << "the file list is never shown";
 }
 
-TEST_F(PickerWindow, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
+TEST_F(PickerWindowTest, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
   ASSERT_NE(nullptr, form);
@@ -106,7 +104,7 @@ TEST_F(PickerWindow, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
   EXPECT_FALSE(GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "would hide the taskbar entry";
 }
 
-TEST_F(PickerWindow, BackgroundColourComesFromTheFirstArgument) {
+TEST_F(PickerWindowTest, BackgroundColourComesFromTheFirstArgument) {
   struct Case {
     const char* label;
     const wchar_t* arguments;
@@ -150,31 +148,10 @@ TEST_F(PickerWindow, BackgroundColourComesFromTheFirstArgument) {
   }
 }
 
-// Presses a key the way the keyboard does, so that the program sees it in its
-// message loop with the keyboard state (Shift) that goes with it.
-void PressKey(WORD key, bool shift) {
-  INPUT inputs[4] = {};
-  int n = 0;
-  auto add = [&](WORD vk, bool up) {
-    inputs[n].type = INPUT_KEYBOARD;
-    inputs[n].ki.wVk = vk;
-    inputs[n].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    inputs[n].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    ++n;
-  };
-  if (shift) add(VK_SHIFT, false);
-  add(key, false);
-  add(key, true);
-  if (shift) add(VK_SHIFT, true);
-  SendInput(n, inputs, sizeof(INPUT));
-}
-
-TEST_F(PickerWindow, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
-  RunningPicker picker;
-  const HWND form = picker.WaitForForm();
-  ASSERT_NE(nullptr, form);
-  const auto parts = FindPickerParts(form);
-  ASSERT_TRUE(parts.Complete());
+TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const HWND form = parts_.form;
+  const PickerWindow& parts = parts_;
 
   HWND focus = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (focus = FocusOfThreadOf(form)) != nullptr; }))
@@ -205,7 +182,7 @@ TEST_F(PickerWindow, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
   }
 }
 
-TEST_F(PickerWindow, Button3AndCloseRequestsEndTheProgramWithExitCodeZero) {
+TEST_F(PickerWindowTest, Button3AndCloseRequestsEndTheProgramWithExitCodeZero) {
   enum class How { kButton3, kCloseForm, kCloseApplication };
   const struct {
     const char* label;

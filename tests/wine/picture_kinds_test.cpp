@@ -16,8 +16,9 @@
 #include "platform/errors.h"
 #include "platform/graphic.h"
 #include "platform/texts.h"
+#include "support/file_bytes.h"
 #include "support/gui.h"
-#include "support/preview.h"
+#include "support/picture_files.h"
 
 namespace wine_test {
 namespace {
@@ -120,7 +121,7 @@ std::string Mismatch(const Canvas& canvas, int width, int height, const Quadrant
   std::string out;
   for (const auto& point : points) {
     if (point.x >= canvas.Width() || point.y >= canvas.Height()) continue;
-    const COLORREF seen = canvas.Pixel(point.x, point.y);
+    const COLORREF seen = canvas.At(point.x, point.y);
     if (seen != point.colour) {
       char line[96];
       std::snprintf(line, sizeof line, "%s: 0x%06lX, expected 0x%06lX; ", point.where, seen, point.colour);

@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -39,7 +40,7 @@ TEST(PictureList, Version6ListsBmpAndJpgOfTheWallpaperFolderMergedInSortedOrder)
   for (const wchar_t* name : {L"e.png", L"f.jpeg", L"g.bmp.txt", L"h.gif"})
     ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"outside.bmp"));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\A.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"A.bmp")));
 
   RunningPicker picker;
   // The system's order for sorted lists: letter case does not count, and the
@@ -57,7 +58,7 @@ TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"NVT-TWO.BMP"));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-three.jpg"));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"nvt-wallpaper.bmp"));
-  RegisteredDesktopPicture registered(std::wstring(kWindowsFolder) + L"\\nvt-one.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(std::wstring(kWindowsFolder) + L"\\nvt-one.bmp"));
 
   RunningPicker picker;
   const Names listed = ListedEntries(picker);
@@ -79,7 +80,7 @@ TEST(PictureList, HiddenSystemAndFolderEntriesAreLeftOutReadOnlyFilesAreListed) 
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"readonly.jpg", FILE_ATTRIBUTE_READONLY));
   ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.jpg"));
   ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.bmp"));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\plain.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"plain.bmp")));
 
   RunningPicker picker;
   const Names expected = {L"plain.bmp", L"readonly.jpg"};
@@ -103,7 +104,7 @@ TEST(PictureList, AFolderWithoutPicturesGivesAnEmptyListAndNoErrorBox) {
     for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
     for (const wchar_t* name : c.folders) ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, name));
 
-    RegisteredDesktopPicture registered(L"");
+    RegisteredWallPaper registered(WallPaperValue::Path(L""));
 
     // With nothing listed, the one box before the window is the program's
     // message that no entry is the registered picture.

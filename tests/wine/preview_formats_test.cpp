@@ -15,7 +15,7 @@
 #include <string>
 
 #include "support/gui.h"
-#include "support/preview.h"
+#include "support/preview_test.h"
 
 namespace wine_test {
 namespace {

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "support/gui.h"
-#include "support/preview.h"
+#include "support/preview_test.h"
+#include "support/process_memory.h"
 
 namespace wine_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "support/gui.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/start_cases.h"
 #include "support/start_outcome.h"
 
 namespace wine_test {
@@ -19,20 +20,7 @@ namespace {
 
 class RegisteredPaths : public StartFixture {};
 
-struct Case {
-  const char* label;
-  std::string path;  // a REG_SZ in code page 932
-  StartOutcome expected;
-};
-
-void RunCases(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(std::string(c->label) + ": " + c->path);
-    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c->path));
-    if (testing::Test::HasFatalFailure()) return;
-    ExpectStartOutcome(c->expected);
-  }
-}
+using Case = StartCase;
 
 TEST_F(RegisteredPaths, AnExistingFileSelectsTheEntryOfItsNameAndThePictureFolderFileIsPreviewed) {
   const Case cases[] = {

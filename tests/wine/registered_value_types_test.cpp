@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/registry_values.h"
+#include "support/start_cases.h"
 #include "support/start_outcome.h"
 
 namespace wine_test {
@@ -18,20 +19,7 @@ class RegisteredValueTypes : public StartFixture {};
 
 const std::string kTidePath = std::string(kPictureFolderA) + "\\tide.bmp";
 
-struct Case {
-  const char* label;
-  WallPaperValue value;
-  StartOutcome expected;
-};
-
-void RunCases(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    SCOPED_TRACE(c->label);
-    RegisteredWallPaper registered(c->value);
-    if (testing::Test::HasFatalFailure()) return;
-    ExpectStartOutcome(c->expected);
-  }
-}
+using Case = StartCase;
 
 TEST_F(RegisteredValueTypes, NothingRegisteredGivesTheFirstEntryAndTheMessage) {
   const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);

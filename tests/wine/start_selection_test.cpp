@@ -12,10 +12,10 @@
 
 #include "support/fixtures.h"
 #include "support/gui.h"
-#include "support/painted_pictures.h"
 #include "support/picker.h"
 #include "support/process_state.h"
 #include "support/registry_values.h"
+#include "support/start_cases.h"
 #include "support/start_outcome.h"
 
 namespace wine_test {
@@ -30,19 +30,8 @@ class StartSelection : public ::testing::Test {
 
   ProgramWindowsVersion version_{L"win7"};
   PictureFiles folders_;
-  PaintedPictures pictures_;
+  PictureFiles pictures_{PictureFiles::Wallpaper::kUntouched};
 };
-
-void PressKey(WORD key) {
-  INPUT inputs[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    inputs[i].type = INPUT_KEYBOARD;
-    inputs[i].ki.wVk = key;
-    inputs[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    inputs[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
-  }
-  SendInput(2, inputs, sizeof(INPUT));
-}
 
 TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnterOrEsc) {
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
@@ -149,11 +138,7 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "tide.bmp", kSea));
 
   const std::wstring invalid = L"ビットマップイメージが不正です.";
-  const struct {
-    const char* label;
-    std::string registered;
-    StartOutcome expected;
-  } cases[] = {
+  const StartCase cases[] = {
       // The error ends the start-up where the message would have come:
       // the entry stays selected and the window opens in its layout and
       // colour, with nothing in the preview box.
@@ -163,11 +148,7 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
        {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, {}}},
       {"a good picture matched", "C:\\windows\\Web\\Wallpaper\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c.registered));
-    ExpectStartOutcome(c.expected);
-  }
+  RunCases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(StartSelection, AfterTheRegisteredPathsErrorAFailingFirstPreviewShowsItsOwnBox) {
@@ -201,19 +182,12 @@ TEST_F(StartSelection, AfterTheRegisteredPathsErrorAFailingFirstPreviewShowsItsO
 TEST_F(StartSelection, WithNothingListedTheMessageShowsAndNothingIsSelected) {
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "sea.bmp", kSea));
   const StartOutcome message{StartOutcome::Box::kMessage, {}, {}, kRedBackground, {}};
-  const struct {
-    const char* label;
-    WallPaperValue value;
-  } cases[] = {
-      {"an existing file", WallPaperValue::Text(REG_SZ, "C:\\pics\\sea.bmp")},
-      {"a folder", WallPaperValue::Text(REG_SZ, "C:\\pics\\")},
-      {"nothing registered", WallPaperValue::NoValue()},
+  const StartCase cases[] = {
+      {"an existing file", WallPaperValue::Text(REG_SZ, "C:\\pics\\sea.bmp"), message},
+      {"a folder", WallPaperValue::Text(REG_SZ, "C:\\pics\\"), message},
+      {"nothing registered", WallPaperValue::NoValue(), message},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    RegisteredWallPaper registered(c.value);
-    ExpectStartOutcome(message);
-  }
+  RunCases(std::begin(cases), std::end(cases));
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
-#include "support/preview.h"
+#include "support/picture_files.h"
+#include "support/preview_box.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -93,7 +96,7 @@ TEST(SubfolderPictures, TodaysLayoutsListEverySubfolderPictureAndOpenOnTheDefaul
       ProgramWindowsVersion reported(version);
       PictureFiles files;
       ASSERT_NO_FATAL_FAILURE(LayOut(files, layout));
-      RegisteredDesktopPicture registered(kDefaultPicture);
+      RegisteredWallPaper registered(WallPaperValue::Path(kDefaultPicture));
 
       RunningPicker picker;
       const HWND form = picker.WaitForForm();  // fails when any box opens first
@@ -112,7 +115,7 @@ TEST(SubfolderPictures, TypingCompletesOverTheWholeEntryText) {
   ProgramWindowsVersion version(L"win7");
   PictureFiles files;
   ASSERT_NO_FATAL_FAILURE(LayOut(files, kLayouts[1]));
-  RegisteredDesktopPicture registered(kDefaultPicture);
+  RegisteredWallPaper registered(WallPaperValue::Path(kDefaultPicture));
   RunningPicker picker;
   const auto parts = FindPickerParts(picker.WaitForForm());
   ASSERT_TRUE(parts.Complete());
@@ -159,7 +162,7 @@ TEST(SubfolderPictures, OnlyTheVisibleImmediateSubfoldersAreRead) {
   // A folder named like a picture is no entry, but its pictures are.
   ASSERT_NO_FATAL_FAILURE(files.AddFolder(folder, L"folder.jpg"));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(folder + L"\\folder.jpg", L"h.bmp"));
-  RegisteredDesktopPicture registered(folder + L"\\a.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
 
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
@@ -177,7 +180,7 @@ TEST(SubfolderPictures, UnderVersion5TheWindowsFoldersSubfoldersAreNotRead) {
   ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-top.bmp"));
   ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWindowsFolder, L"nvt-sub"));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(sub, L"nvt-inner.bmp"));
-  RegisteredDesktopPicture registered(std::wstring(kWindowsFolder) + L"\\nvt-top.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(std::wstring(kWindowsFolder) + L"\\nvt-top.bmp"));
 
   RunningPicker picker;
   const HWND form = picker.WaitForForm();

@@ -32,12 +32,12 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
   EXPECT_EQ(static_cast<DWORD>(VOS__WINDOWS32), fixed->dwFileOS);
 
   struct Translation {
-    WORD language, codePage;
+    WORD language, code_page;
   }* translation = nullptr;
   ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(sizeof(Translation), length) << "one translation entry";
   EXPECT_EQ(0x0411, translation->language);
-  EXPECT_EQ(932, translation->codePage);
+  EXPECT_EQ(932, translation->code_page);
 
   const struct {
     const wchar_t* name;

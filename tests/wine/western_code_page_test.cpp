@@ -10,6 +10,7 @@
 #include "support/fixtures.h"
 #include "support/gui.h"
 #include "support/picker.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -23,7 +24,7 @@ TEST(WesternCodePage, RunsUnderCodePage1252) {
 TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
   PictureFiles pictures;
   ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
   ASSERT_TRUE(form);
@@ -37,23 +38,24 @@ TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
 }
 
 TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
-  {
-    PictureFiles missing(PictureFiles::Wallpaper::kAbsentWithWeb);
+  const struct {
+    const char* label;
+    PictureFiles::Wallpaper folder;
+    const wchar_t* text;
+  } cases[] = {
+      {"the error box: no picture folder", PictureFiles::Wallpaper::kAbsentWithWeb, L"ファイルが見つかりません."},
+      // Nothing listed: the message that no picture matched.
+      {"the message dialog: an empty folder", PictureFiles::Wallpaper::kPresent, L"登録壁紙情報が得られません。="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    PictureFiles files(c.folder);
     RunningPicker picker;
     const HWND box = picker.WaitForBox();
     ASSERT_TRUE(box);
     const MessageBoxView view = ReadMessageBox(box);
     EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(L"ファイルが見つかりません.", view.text);
-  }
-  {
-    PictureFiles empty;  // nothing listed: the message that no picture matched
-    RunningPicker picker;
-    const HWND box = picker.WaitForBox();
-    ASSERT_TRUE(box);
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(L"登録壁紙情報が得られません。=", view.text);
+    EXPECT_EQ(c.text, view.text);
   }
 }
 
@@ -63,7 +65,7 @@ TEST(WesternCodePage, TheCommandLineIsSplitInTheSystemsCodePage) {
   // colour letter with it.
   PictureFiles pictures;
   ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
-  RegisteredDesktopPicture registered(std::wstring(kWallpaperFolder) + L"\\a.bmp");
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker(RunningPicker::CommandLine{L"C:\\café r"});
   const HWND form = picker.WaitForForm();
   ASSERT_TRUE(form);

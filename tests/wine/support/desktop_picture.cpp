@@ -1,4 +1,5 @@
-// Reading the current desktop picture from a fresh process.
+// The desktop picture as the system keeps it; the current one read from a
+// fresh process.
 //
 // Wine 8 caches every SystemParametersInfo value in the process that first
 // reads it and never reads it again, so SPI_GETDESKWALLPAPER in a long-lived
@@ -13,8 +14,9 @@
 
 #include <string>
 
-#include "support/fixtures.h"
+#include "support/desktop_picture.h"
 #include "support/gui.h"
+#include "support/registry_values.h"
 
 namespace wine_test {
 namespace {
@@ -82,8 +84,11 @@ std::wstring CurrentDesktopPicture() {
   // without waiting for this side to read.
   const bool ended = WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0;
   DWORD code = 1;
-  if (ended) GetExitCodeProcess(process.hProcess, &code);
-  else TerminateProcess(process.hProcess, 1);
+  if (ended) {
+    GetExitCodeProcess(process.hProcess, &code);
+  } else {
+    TerminateProcess(process.hProcess, 1);
+  }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   if (!ended || code != 0) {
@@ -96,6 +101,29 @@ std::wstring CurrentDesktopPicture() {
   DWORD got = 0;
   while (ReadFile(read_end.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+}
+
+std::wstring StoredDesktopPicture() {
+  wchar_t value[1024] = {};
+  DWORD size = sizeof value;
+  const LONG status = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper,
+                                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value, &size);
+  return status == ERROR_SUCCESS ? std::wstring(value) : std::wstring();
+}
+
+void SetDesktopPictures(const std::wstring& stored, const std::wstring& current) {
+  std::wstring buffer = stored;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), SPIF_UPDATEINIFILE));
+  buffer = current;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), 0));
+  ASSERT_EQ(stored, StoredDesktopPicture());
+  ASSERT_EQ(current, CurrentDesktopPicture()) << "the current desktop picture cannot be read from outside";
+}
+
+DesktopPictureRestorer::DesktopPictureRestorer() : stored_(StoredDesktopPicture()) {}
+
+DesktopPictureRestorer::~DesktopPictureRestorer() {
+  SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, stored_.data(), SPIF_UPDATEINIFILE);
 }
 
 }  // namespace wine_test

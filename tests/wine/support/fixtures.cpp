@@ -2,46 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-
+#include "support/file_bytes.h"
 #include "support/gui.h"
+#include "support/picture_files.h"
 
 namespace wine_test {
 namespace {
 
-// A 24-bit bitmap file in one colour: whatever reads a listed file finds a
-// picture, not an empty file.
-std::vector<std::uint8_t> Bitmap(int width, int height) {
-  const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-  const std::size_t pixels = row * static_cast<std::size_t>(height);
-  std::vector<std::uint8_t> bytes(14 + 40 + pixels, 0);
-  auto put16 = [&](std::size_t at, std::uint16_t v) {
-    bytes[at] = static_cast<std::uint8_t>(v);
-    bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-  };
-  auto put32 = [&](std::size_t at, std::uint32_t v) {
-    put16(at, static_cast<std::uint16_t>(v));
-    put16(at + 2, static_cast<std::uint16_t>(v >> 16));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(bytes.size()));
-  put32(10, 14 + 40);
-  put32(14, 40);  // BITMAPINFOHEADER
-  put32(18, static_cast<std::uint32_t>(width));
-  put32(22, static_cast<std::uint32_t>(height));
-  put16(26, 1);   // planes
-  put16(28, 24);  // bits per pixel
-  put32(34, static_cast<std::uint32_t>(pixels));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::size_t at = 54 + row * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3;
-      bytes[at] = 0x20;      // blue
-      bytes[at + 1] = 0x80;  // green
-      bytes[at + 2] = 0xE0;  // red
-    }
-  }
-  return bytes;
+// The colour of the pictures AddFile makes: whatever reads a listed file
+// finds a picture, not an empty file.
+constexpr COLORREF kFileColour = RGB(0xE0, 0x80, 0x20);
+
+// A name in the ANSI code page as the wide calls take it, converted as the
+// narrow calls convert it.
+std::wstring FromAnsi(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                         static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return wide;
 }
 
 void RemoveTree(const std::wstring& folder) {
@@ -77,6 +56,8 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 }  // namespace
 
+std::wstring InPictureFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
+
 PictureFiles::PictureFiles(Wallpaper wallpaper) {
   if (wallpaper == Wallpaper::kUntouched) return;
   // Left over by a case that could not clean up: start from Wine's own state.
@@ -104,15 +85,24 @@ PictureFiles::~PictureFiles() {
 void PictureFiles::AddFile(const std::wstring& folder, const std::wstring& name, DWORD attributes, int width,
                            int height) {
   const std::wstring path = folder + L"\\" + name;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, file) << "could not create " << Narrow(path) << ": error " << GetLastError();
-  made_.push_back(path);
-  const auto bytes = Bitmap(width, height);
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  ASSERT_TRUE(ok && written == bytes.size()) << "could not write " << Narrow(path);
+  ASSERT_NO_FATAL_FAILURE(Write(path, BitmapFile(width, height, Uniform(kFileColour))));
   ASSERT_NO_FATAL_FAILURE(SetAttributes(path, attributes));
+}
+
+void PictureFiles::AddBitmap(const std::string& folder, const std::string& name, COLORREF colour, int width,
+                             int height) {
+  Write(FromAnsi(folder + "\\" + name), BitmapFile(width, height, Uniform(colour)));
+}
+
+void PictureFiles::AddGarbage(const std::string& folder, const std::string& name) {
+  static constexpr char kText[] = "not a picture, only text\r\n";
+  Write(FromAnsi(folder + "\\" + name), Bytes(kText, kText + sizeof kText - 1));
+}
+
+void PictureFiles::Write(const std::wstring& path, const Bytes& bytes) {
+  ASSERT_FALSE(Exists(path)) << Narrow(path) << " is there already";
+  made_.push_back(path);
+  WriteFileBytes(path, bytes);
 }
 
 void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& name, DWORD attributes) {
@@ -142,61 +132,5 @@ ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version) {
 }
 
 ProgramWindowsVersion::~ProgramWindowsVersion() { RegDeleteTreeW(HKEY_CURRENT_USER, kProgramDefaults); }
-
-namespace {
-
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-constexpr wchar_t kWallPaper[] = L"WallPaper";
-
-LONG WriteRegisteredPicture(const std::wstring& path) {
-  HKEY key = nullptr;
-  LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) return status;
-  status = RegSetValueExW(key, kWallPaper, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                          static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
-  return status;
-}
-
-}  // namespace
-
-RegisteredDesktopPicture::RegisteredDesktopPicture(const std::wstring& path) {
-  wchar_t value[1024] = {};
-  DWORD size = sizeof value;
-  had_value_ = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper, RRF_RT_REG_SZ, nullptr, value, &size) ==
-               ERROR_SUCCESS;
-  previous_ = value;
-  EXPECT_EQ(ERROR_SUCCESS, WriteRegisteredPicture(path)) << "could not register " << Narrow(path);
-}
-
-RegisteredDesktopPicture::~RegisteredDesktopPicture() {
-  if (had_value_)
-    WriteRegisteredPicture(previous_);
-  else
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper);
-}
-
-std::wstring StoredDesktopPicture() {
-  wchar_t value[1024] = {};
-  DWORD size = sizeof value;
-  const LONG status = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper,
-                                   RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value, &size);
-  return status == ERROR_SUCCESS ? std::wstring(value) : std::wstring();
-}
-
-void SetDesktopPictures(const std::wstring& stored, const std::wstring& current) {
-  std::wstring buffer = stored;
-  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), SPIF_UPDATEINIFILE));
-  buffer = current;
-  ASSERT_TRUE(SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, buffer.data(), 0));
-  ASSERT_EQ(stored, StoredDesktopPicture());
-  ASSERT_EQ(current, CurrentDesktopPicture()) << "the current desktop picture cannot be read from outside";
-}
-
-DesktopPictureRestorer::DesktopPictureRestorer() : stored_(StoredDesktopPicture()) {}
-
-DesktopPictureRestorer::~DesktopPictureRestorer() {
-  SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, stored_.data(), SPIF_UPDATEINIFILE);
-}
 
 }  // namespace wine_test

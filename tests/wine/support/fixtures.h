@@ -1,7 +1,8 @@
 // What a case sets up in the throw-away prefix before it starts the program,
 // each undone when the object goes out of scope: the picture folder and its
-// files, the Windows version Wine reports to the program, and the desktop
-// picture setting.
+// files, and the Windows version Wine reports to the program. The registered
+// desktop picture as the program reads it at start is registry_values.h's;
+// the desktop picture as the system shows it, desktop_picture.h's.
 #pragma once
 
 #include <windows.h>
@@ -9,16 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "common/bytes.h"
+#include "support/picker.h"
+
 namespace wine_test {
 
 inline constexpr wchar_t kWindowsFolder[] = L"C:\\windows";
 inline constexpr wchar_t kWebFolder[] = L"C:\\windows\\Web";
 inline constexpr wchar_t kWallpaperFolder[] = L"C:\\windows\\Web\\Wallpaper";
 
+// NAME in the picture folder (C:\windows\Web\Wallpaper).
+std::wstring InPictureFolder(const std::wstring& name);
+
 // Files and folders made for one case. Unless told to leave it, the fixture
 // starts from a prefix without C:\windows\Web (as Wine makes it). It takes
-// away everything it made when it goes out of scope, clearing attributes
-// first.
+// away everything it made when it goes out of scope, in reverse order,
+// clearing attributes first. Every file is new: one that is already there
+// fails the test.
 class PictureFiles {
  public:
   enum class Wallpaper {
@@ -40,7 +48,17 @@ class PictureFiles {
   // system) when they are not 0.
   void AddFolder(const std::wstring& folder, const std::wstring& name, DWORD attributes = 0);
 
+  // Pictures that can be told apart on the screen, named in bytes of the
+  // ANSI code page (as CreateFileA takes them), so a case can give the exact
+  // double-byte characters it needs: a 24-bit bitmap of WIDTH x HEIGHT
+  // pixels in COLOUR, whatever the name's extension says ...
+  void AddBitmap(const std::string& folder, const std::string& name, COLORREF colour, int width = kBoxWidth,
+                 int height = kBoxHeight);
+  // ... and a file that no picture reader accepts.
+  void AddGarbage(const std::string& folder, const std::string& name);
+
  private:
+  void Write(const std::wstring& path, const test_files::Bytes& bytes);
   std::vector<std::wstring> made_;  // files and folders, in the order made
 };
 
@@ -52,48 +70,6 @@ class ProgramWindowsVersion {
   ~ProgramWindowsVersion();
   ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
   ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
-};
-
-// The desktop picture registered for the user, which the program reads at
-// start (HKCU\Control Panel\Desktop "WallPaper", REG_SZ). A registered
-// file whose name is listed has that entry chosen at start, silently; the
-// previous value is put back on destruction.
-class RegisteredDesktopPicture {
- public:
-  explicit RegisteredDesktopPicture(const std::wstring& path);
-  ~RegisteredDesktopPicture();
-  RegisteredDesktopPicture(const RegisteredDesktopPicture&) = delete;
-  RegisteredDesktopPicture& operator=(const RegisteredDesktopPicture&) = delete;
-
- private:
-  bool had_value_ = false;
-  std::wstring previous_;
-};
-
-// The desktop picture, as seen from outside the program.
-//
-// Wine keeps the values of SystemParametersInfo in each process once read,
-// so this process cannot see a change that another process makes. The
-// current picture is therefore read by a fresh process (this test program
-// started again in a reader mode, see desktop_picture.cpp).
-std::wstring CurrentDesktopPicture();
-// HKCU\Control Panel\Desktop "WallPaper", the picture stored in the profile.
-std::wstring StoredDesktopPicture();
-// Sets both: the stored value (SPIF_UPDATEINIFILE), then a different current
-// one that is not stored (no flag), so a later change of either shows.
-void SetDesktopPictures(const std::wstring& stored, const std::wstring& current);
-
-// Puts the stored desktop picture back as it was when constructed (which
-// also drops a temporary one).
-class DesktopPictureRestorer {
- public:
-  DesktopPictureRestorer();
-  ~DesktopPictureRestorer();
-  DesktopPictureRestorer(const DesktopPictureRestorer&) = delete;
-  DesktopPictureRestorer& operator=(const DesktopPictureRestorer&) = delete;
-
- private:
-  std::wstring stored_;
 };
 
 }  // namespace wine_test

@@ -1,13 +1,15 @@
 #include "support/gui.h"
 
+#include <cstdio>
+
 namespace wine_test {
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms) {
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms, DWORD poll_ms) {
   const ULONGLONG start = GetTickCount64();
   for (;;) {
     if (condition()) return true;
     if (GetTickCount64() - start >= timeout_ms) return condition();
-    Sleep(20);
+    Sleep(poll_ms);
   }
 }
 
@@ -34,6 +36,7 @@ std::wstring WindowText(HWND window) {
 namespace {
 
 struct TopLevelSearch {
+  bool any_process;
   DWORD process_id;
   std::wstring class_name;
   std::vector<HWND> found;
@@ -43,7 +46,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<TopLevelSearch*>(context);
   DWORD owner_process = 0;
   GetWindowThreadProcessId(window, &owner_process);
-  if (owner_process != search.process_id) return TRUE;
+  if (!search.any_process && owner_process != search.process_id) return TRUE;
   if (!search.class_name.empty() && ClassName(window) != search.class_name) return TRUE;
   search.found.push_back(window);
   return TRUE;
@@ -52,7 +55,13 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD process_id, const std::wstring& class_name) {
-  TopLevelSearch search{process_id, class_name, {}};
+  TopLevelSearch search{false, process_id, class_name, {}};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> TopLevelWindowsOfAnyProcess(const std::wstring& class_name) {
+  TopLevelSearch search{true, 0, class_name, {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -86,10 +95,7 @@ SIZE ClientSize(HWND window) {
 COLORREF ScreenPixel(HWND window, int x, int y) {
   POINT point{x, y};
   ClientToScreen(window, &point);
-  HDC screen = GetDC(nullptr);
-  const COLORREF colour = GetPixel(screen, point.x, point.y);
-  ReleaseDC(nullptr, screen);
-  return colour;
+  return GetPixel(ScreenDc().Get(), point.x, point.y);
 }
 
 COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected) {
@@ -98,10 +104,10 @@ COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected) {
   return colour;
 }
 
-bool SendAndWait(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool SendAndWait(HWND window, UINT message, WPARAM w_param, LPARAM l_param, LRESULT* result) {
   DWORD_PTR answer = 0;
   const bool handled =
-      SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kPatience, &answer) != 0;
+      SendMessageTimeoutW(window, message, w_param, l_param, SMTO_NORMAL, kPatience, &answer) != 0;
   if (result) *result = static_cast<LRESULT>(answer);
   return handled;
 }
@@ -121,7 +127,8 @@ MessageBoxView ReadMessageBox(HWND box) {
   } else {
     // A dialog of the program's own: its first static text.
     for (HWND child : Children(box)) {
-      if (_wcsicmp(ClassName(child).c_str(), L"Static") == 0 && IsWindowVisible(child) && GetDlgCtrlID(child) != 0x440) {
+      if (_wcsicmp(ClassName(child).c_str(), L"Static") == 0 && IsWindowVisible(child) &&
+          GetDlgCtrlID(child) != 0x440) {
         view.text = WindowText(child);
         break;
       }
@@ -140,46 +147,56 @@ MessageBoxView ReadMessageBox(HWND box) {
   return view;
 }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+Canvas::Canvas(int width, int height, int bits)
+    : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
   info.bmiHeader.biHeight = -height;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biBitCount = static_cast<WORD>(bits);
   info.bmiHeader.biCompression = BI_RGB;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-  old_ = SelectObject(dc_, bitmap_);
+  void* pixels = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  pixels_ = static_cast<BYTE*>(pixels);
+  if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
 }
 
 Canvas::~Canvas() {
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
+  if (old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
+
+COLORREF Canvas::At(int x, int y) const {
+  if (!pixels_) return CLR_INVALID;
+  GdiFlush();
+  DWORD word = 0;
+  CopyMemory(&word, pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4, 4);
+  return RGB(word >> 16 & 0xFF, word >> 8 & 0xFF, word & 0xFF);
 }
 
 void Canvas::Fill(COLORREF colour) {
+  if (!pixels_) return;
   GdiFlush();
-  const DWORD bgr = static_cast<DWORD>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-  for (int i = 0; i < width_ * height_; ++i) bits_[i] = bgr;
-}
-
-COLORREF Canvas::Pixel(int x, int y) const {
-  GdiFlush();
-  const DWORD bgr = bits_[y * width_ + x];
-  return RGB(bgr >> 16 & 0xFF, bgr >> 8 & 0xFF, bgr & 0xFF);
+  const DWORD word = static_cast<DWORD>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width_) * height_; ++i) CopyMemory(pixels_ + i * 4, &word, 4);
 }
 
 long long Canvas::Distance(const Canvas& other) const {
   GdiFlush();
   long long sum = 0;
-  for (int i = 0; i < width_ * height_; ++i) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int a = (bits_[i] >> shift) & 0xFF, b = (other.bits_[i] >> shift) & 0xFF;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width_) * height_ * 4; i += 4) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      const int a = pixels_[i + channel], b = other.pixels_[i + channel];
       sum += a > b ? a - b : b - a;
     }
   }
   return sum;
+}
+
+void CopyFromScreen(const Canvas& canvas, int left, int top) {
+  BitBlt(canvas.Dc(), 0, 0, canvas.Width(), canvas.Height(), ScreenDc().Get(), left, top, SRCCOPY);
 }
 
 std::string StandardIconOnScreen(HWND box) {
@@ -188,12 +205,10 @@ std::string StandardIconOnScreen(HWND box) {
   RECT rect{};
   GetWindowRect(icon, &rect);
   const int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
-  Canvas screen(width, height);
-  HDC screen_dc = GetDC(nullptr);
-  BitBlt(screen.Dc(), 0, 0, width, height, screen_dc, rect.left, rect.top, SRCCOPY);
+  const Canvas screen(width, height);
+  CopyFromScreen(screen, rect.left, rect.top);
   // The icons' corners are transparent: there the control's background shows.
-  const COLORREF background = GetPixel(screen_dc, rect.left, rect.top);
-  ReleaseDC(nullptr, screen_dc);
+  const COLORREF background = screen.At(0, 0);
 
   const struct {
     const char* name;
@@ -229,6 +244,50 @@ std::string WaitForStandardIcon(HWND box, const std::string& expected) {
 bool PressOk(HWND box) {
   HWND ok = GetDlgItem(box, IDOK);
   return ok && PostMessageW(ok, BM_CLICK, 0, 0);
+}
+
+std::optional<std::vector<std::wstring>> ReadComboEntries(HWND combo) {
+  LRESULT count = 0;
+  if (!SendAndWait(combo, CB_GETCOUNT, 0, 0, &count) || count < 0) return std::nullopt;
+  std::vector<std::wstring> entries;
+  for (LRESULT i = 0; i < count; ++i) {
+    // The wide message: Wine 8 hands the ANSI one across processes as UTF-16.
+    wchar_t text[1024] = {};
+    LRESULT length = 0;
+    SendAndWait(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), &length);
+    entries.emplace_back(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+  }
+  return entries;
+}
+
+void PressKey(WORD key, bool shift) {
+  INPUT inputs[4] = {};
+  int count = 0;
+  auto add = [&](WORD virtual_key, bool up) {
+    inputs[count].type = INPUT_KEYBOARD;
+    inputs[count].ki.wVk = virtual_key;
+    inputs[count].ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    inputs[count].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ++count;
+  };
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(count), inputs, sizeof(INPUT));
+}
+
+std::string Hex(COLORREF colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
+  return text;
+}
+
+std::string RectText(const RECT& rect) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%ld,%ld %ldx%ld)", rect.left, rect.top, rect.right - rect.left,
+                rect.bottom - rect.top);
+  return text;
 }
 
 std::string Narrow(const std::wstring& text) {

@@ -1,12 +1,16 @@
 // Looking at another process's windows from the test process: finding them,
-// reading their text, geometry and pixels, and waiting for them. Everything
-// here goes through the window manager of the shared Wine server, as a user
-// (or an accessibility tool) would see the program.
+// reading their text, geometry and pixels, pressing keys, and waiting for
+// them. Everything here goes through the window manager of the shared Wine
+// server, as a user (or an accessibility tool) would see the program.
+//
+// Nothing here reports to GoogleTest, so the benchmarks' probe program
+// shares it; the test-only layer over it is picker.h.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +24,8 @@ inline constexpr DWORD kPatience = 20000;
 // How long a test waits for the screen to show what a window has drawn.
 inline constexpr DWORD kScreenPatience = 5000;
 
-// Polls CONDITION every 20 ms until it holds or TIMEOUT_MS have passed.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = kPatience);
+// Polls CONDITION every POLL_MS until it holds or TIMEOUT_MS have passed.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeout_ms = kPatience, DWORD poll_ms = 20);
 
 std::wstring ClassName(HWND window);
 // The window's text, read with WM_GETTEXT (works across processes, also for
@@ -31,6 +35,8 @@ std::wstring WindowText(HWND window);
 // Top-level windows of PROCESS_ID with the class name CLASS_NAME (any class
 // when empty), in z-order.
 std::vector<HWND> TopLevelWindows(DWORD process_id, const std::wstring& class_name = {});
+// The same of every process on the Wine server.
+std::vector<HWND> TopLevelWindowsOfAnyProcess(const std::wstring& class_name);
 
 // Direct children of PARENT, in z-order (which, for the program's controls,
 // is their creation order).
@@ -51,7 +57,7 @@ COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected);
 
 // Sends MESSAGE and waits for the other process to handle it; false when it
 // did not within the patience.
-bool SendAndWait(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, LRESULT* result = nullptr);
+bool SendAndWait(HWND window, UINT message, WPARAM w_param = 0, LPARAM l_param = 0, LRESULT* result = nullptr);
 
 // The window that has the keyboard focus in the GUI thread of WINDOW.
 HWND FocusOfThreadOf(HWND window);
@@ -76,20 +82,50 @@ std::string WaitForStandardIcon(HWND box, const std::string& expected);
 // Presses the box's OK button (id 1).
 bool PressOk(HWND box);
 
-// A 32-bit top-down bitmap selected into a memory device context, for
-// drawing here and reading the pixels back.
+// The entries of a combo box of another process, in list order; nothing
+// when it does not answer.
+std::optional<std::vector<std::wstring>> ReadComboEntries(HWND combo);
+
+// Presses KEY the way the keyboard does (SendInput), with Shift held when
+// SHIFT, so that the program sees it in its message loop with the keyboard
+// state that goes with it. It goes to the window in the foreground.
+void PressKey(WORD key, bool shift = false);
+
+// The screen's device context for as long as the object lives.
+class ScreenDc {
+ public:
+  ScreenDc() : dc_(GetDC(nullptr)) {}
+  ~ScreenDc() { ReleaseDC(nullptr, dc_); }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// A top-down bitmap section of WIDTH x HEIGHT at BITS per pixel (24 or 32),
+// selected into a memory device context of its own.
 class Canvas {
  public:
-  Canvas(int width, int height);
+  Canvas(int width, int height, int bits = 32);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
+  // False when the system gave no bitmap or device context.
+  bool Valid() const { return bitmap_ && dc_; }
   HDC Dc() const { return dc_; }
+  HBITMAP Bitmap() const { return bitmap_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // The pixels, rows from the top, each padded to 4 bytes.
+  BYTE* Pixels() const { return pixels_; }
+  // The colour of pixel (X, Y) of a 32-bit canvas, as 0x00BBGGRR, once GDI
+  // has finished drawing; CLR_INVALID when there are no pixels.
+  COLORREF At(int x, int y) const;
+  // Paints every pixel of a 32-bit canvas in COLOUR.
   void Fill(COLORREF colour);
-  COLORREF Pixel(int x, int y) const;
-  // Sum of the channel differences to OTHER, which has the same size.
+  // Sum of the channel differences to OTHER, a 32-bit canvas of the same size.
   long long Distance(const Canvas& other) const;
 
  private:
@@ -97,8 +133,16 @@ class Canvas {
   HDC dc_;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
-  DWORD* bits_ = nullptr;
+  BYTE* pixels_ = nullptr;
 };
+
+// Copies the screen's pixels from (LEFT, TOP) on into the whole of CANVAS.
+void CopyFromScreen(const Canvas& canvas, int left, int top);
+
+// Texts for failure messages: a colour as 0x00BBGGRR, a rectangle as
+// (left,top widthxheight).
+std::string Hex(COLORREF colour);
+std::string RectText(const RECT& rect);
 
 // UTF-8 for gtest messages.
 std::string Narrow(const std::wstring& text);

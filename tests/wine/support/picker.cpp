@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/gui.h"
 
 namespace wine_test {
@@ -62,7 +64,7 @@ HWND RunningPicker::WaitForForm() {
     return box || !Running();
   });
   if (form && IsWindowVisible(form)) return form;
-  ADD_FAILURE() << "the picker window did not show; " << Describe();
+  ADD_FAILURE() << "the picker window did not show; " << State();
   return nullptr;
 }
 
@@ -75,7 +77,7 @@ HWND RunningPicker::WaitForBox() {
       if (IsWindowVisible(candidate)) box = candidate;
     return box != nullptr || !Running();
   });
-  if (!box) ADD_FAILURE() << "no message box appeared; " << Describe();
+  if (!box) ADD_FAILURE() << "no message box appeared; " << State();
   return box;
 }
 
@@ -86,7 +88,7 @@ std::optional<DWORD> RunningPicker::WaitForExit() {
   return code;
 }
 
-std::string RunningPicker::Describe() const {
+std::string RunningPicker::State() const {
   if (!Running()) {
     DWORD code = 0;
     GetExitCodeProcess(process_.hProcess, &code);
@@ -152,20 +154,16 @@ std::string EntriesText(const std::vector<std::wstring>& entries) {
 }
 
 std::vector<std::wstring> ComboEntries(HWND combo) {
-  std::vector<std::wstring> entries;
-  LRESULT count = 0;
-  if (!SendAndWait(combo, CB_GETCOUNT, 0, 0, &count) || count < 0) {
-    ADD_FAILURE() << "the combo box did not answer CB_GETCOUNT";
-    return entries;
-  }
-  for (LRESULT i = 0; i < count; ++i) {
-    // The wide message: Wine 8 hands the ANSI one across processes as UTF-16.
-    wchar_t text[1024] = {};
-    LRESULT length = 0;
-    SendAndWait(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), &length);
-    entries.emplace_back(text, length > 0 ? static_cast<std::size_t>(length) : 0);
-  }
-  return entries;
+  auto entries = ReadComboEntries(combo);
+  if (!entries) ADD_FAILURE() << "the combo box did not answer CB_GETCOUNT";
+  return entries.value_or(std::vector<std::wstring>{});
+}
+
+int EntryIndex(HWND combo, const std::wstring& name) {
+  const auto entries = ComboEntries(combo);
+  const auto at = std::find(entries.begin(), entries.end(), name);
+  EXPECT_NE(entries.end(), at) << Narrow(name) << " is not listed";
+  return at == entries.end() ? -1 : static_cast<int>(at - entries.begin());
 }
 
 int ComboSelection(HWND combo) {

@@ -55,7 +55,8 @@ class RunningPicker {
   std::optional<DWORD> WaitForExit();
 
  private:
-  std::string Describe() const;
+  // What the process shows now, for failure messages.
+  std::string State() const;
   PROCESS_INFORMATION process_{};
 };
 
@@ -86,10 +87,14 @@ PickerWindow FindPickerParts(HWND form);
 // opens is that message, closes it and returns the window once it shows.
 HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker);
 
-// The entries of a combo box of another process, in list order.
+// The entries of a combo box of another process, in list order; fails the
+// test when the combo box does not answer.
 std::vector<std::wstring> ComboEntries(HWND combo);
 // Entries as one line, "[a.bmp, b.jpg]", for comparisons and failure texts.
 std::string EntriesText(const std::vector<std::wstring>& entries);
+// Index of the entry NAME (exactly as listed) in COMBO; -1, and a failure,
+// when it is not listed.
+int EntryIndex(HWND combo, const std::wstring& name);
 int ComboSelection(HWND combo);
 bool SelectComboEntry(HWND combo, int index);
 // Leaves the combo box with no entry selected and an empty edit field.

@@ -5,8 +5,6 @@
 namespace wine_test {
 namespace {
 
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-constexpr wchar_t kWallPaper[] = L"WallPaper";
 // Where the desktop key waits while a case runs without it.
 constexpr wchar_t kBackupKey[] = L"Software\\nuvelto tests\\Desktop key";
 
@@ -32,6 +30,14 @@ bool KeyExists(const wchar_t* path) {
 }
 
 }  // namespace
+
+WallPaperValue WallPaperValue::Path(const std::wstring& path) {
+  const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), text.data(), size, nullptr, nullptr);
+  return Text(REG_SZ, text);
+}
 
 RegisteredWallPaper::RegisteredWallPaper(const WallPaperValue& value) { Apply(value); }
 

@@ -10,6 +10,10 @@
 
 namespace wine_test {
 
+// Where the registered desktop picture is kept under HKEY_CURRENT_USER.
+inline constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+inline constexpr wchar_t kWallPaper[] = L"WallPaper";
+
 // What HKCU\Control Panel\Desktop "WallPaper" holds for one case.
 struct WallPaperValue {
   enum class Kind {
@@ -29,6 +33,9 @@ struct WallPaperValue {
   static WallPaperValue Text(DWORD type, const std::string& text) {
     return {Kind::kData, type, std::string(text.c_str(), text.size() + 1)};
   }
+  // A path as a REG_SZ with its zero byte, converted to the ANSI code page
+  // (characters outside it cannot be registered this way).
+  static WallPaperValue Path(const std::wstring& path);
   static WallPaperValue NoValue() { return {Kind::kNoValue, REG_NONE, {}}; }
   static WallPaperValue NoKey() { return {Kind::kNoKey, REG_NONE, {}}; }
 };

@@ -1,20 +1,12 @@
 #include "support/start_outcome.h"
 
-#include <cstdio>
-
-#include "support/fixtures.h"
+#include "support/desktop_picture.h"
 #include "support/gui.h"
 #include "support/picker.h"
 #include "support/process_state.h"
 
 namespace wine_test {
 namespace {
-
-std::string Hex(COLORREF colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%06lX", static_cast<unsigned long>(colour));
-  return text;
-}
 
 bool AnyBoxShown(DWORD process_id) {
   for (HWND box : TopLevelWindows(process_id, L"#32770"))

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "support/painted_pictures.h"
 
 namespace wine_test {
 
@@ -83,8 +82,10 @@ class StartFixture : public ::testing::Test {
   }
 
   ProgramWindowsVersion version_{L"win7"};
+  // The picture folder made afresh and the folders a case adds; the pictures
+  // in them, removed first.
   PictureFiles folders_;
-  PaintedPictures pictures_;
+  PictureFiles pictures_{PictureFiles::Wallpaper::kUntouched};
 };
 
 }  // namespace wine_test

@@ -1,0 +1,73 @@
+// The modes list and startup: the picture folder's listing and the
+// program's start-up.
+#include <windows.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "probe/modes.h"
+#include "probe/probe.h"
+#include "support/gui.h"
+
+namespace bench {
+
+std::size_t ListFolder(const std::wstring& folder) {
+  const std::string pattern = wine_test::Narrow(folder) + "\\*";
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  std::size_t count = 0;
+  do {
+    ++count;
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return count;
+}
+
+int ListMode(const std::wstring& folder) {
+  const double start = Now();
+  const std::size_t count = ListFolder(folder);
+  std::printf("listed %zu entries in %.2f ms\n", count, Now() - start);
+  return 0;
+}
+
+int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs) {
+  // Run -1 warms the caches (Wine's DLLs, the folder) and is not counted.
+  std::vector<double> visible, answering, list_process, list_loop;
+  for (int run = -1; run < runs; ++run) {
+    Program program(exe);
+    const HWND form = program.WaitForForm();
+    const double shown = Now();
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+    const double answered = Now();
+    if (run >= 0) {
+      visible.push_back(shown - program.Started());
+      answering.push_back(answered - program.Started());
+    }
+    program.Close(form);
+  }
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::size_t entries = 0;
+  for (int run = -1; run < runs; ++run) {
+    Program lister(self, L"list-quiet \"" + folder + L"\"");
+    WaitForSingleObject(lister.Handle(), kPatienceMs);
+    const double listed = Now();
+    const double start = Now();
+    entries = ListFolder(folder);
+    const double looped = Now();
+    if (run >= 0) {
+      list_process.push_back(listed - lister.Started());
+      list_loop.push_back(looped - start);
+    }
+  }
+  std::printf("ENTRIES %zu\n", entries);
+  PrintResult("window-visible", visible);
+  PrintResult("window-answers", answering);
+  PrintResult("listing-process", list_process);
+  PrintResult("listing-loop", list_loop);
+  return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,68 @@
+// bench_probe.exe: the measuring side of bench/preview.sh and bench/startup.sh,
+// run under the same Wine as the program it measures.
+//
+//   bench_probe list FOLDER
+//       Lists FOLDER\* with FindFirstFileA/FindNextFileA, nothing else, and
+//       prints the number of entries and the time the listing took.
+//   bench_probe startup EXE FOLDER RUNS
+//       RUNS times: starts EXE, waits for its visible "TForm1" window, closes
+//       it. Prints the median time from just before CreateProcess to the
+//       window being visible, and to the window answering a message. Beside
+//       it, RUNS times, the same for `bench_probe list FOLDER` as a process
+//       of its own (start to exit), and the listing loop alone in this process.
+//   bench_probe choose REFERENCE NAME
+//       In the program already running on this Wine server, whose list must
+//       hold REFERENCE (a plain magenta picture) and NAME: chooses REFERENCE
+//       and waits until the box shows magenta; then, timed, chooses NAME and
+//       waits until the box shows something else. Prints both times of that
+//       one choice; the script repeats it, between runs of djpeg.
+//   bench_probe close
+//       Sends WM_CLOSE to that program's window.
+//   bench_probe memory EXE REFERENCE NAME
+//       Starts EXE (showing REFERENCE), reads its memory figures, chooses NAME,
+//       waits until it is painted, reads them again, closes EXE.
+//   bench_probe decode FILE RUNS [direct|via24]
+//       The program's own JPEG reader on FILE, in this process: the median
+//       time of DecodeJpeg into a 24-bit bitmap section (what the program
+//       decodes into), and of shrinking that section into a 180 x 101 32-bit
+//       bitmap with StretchBlt (COLORONCOLOR), as the preview box does
+//       ("direct"), or through a 24-bit bitmap of that size ("via24"); and
+//       how far the peak working set rose above the start.
+//
+// Choosing an entry is what a user's choice does to the form: CB_SETCURSEL on
+// the combo box, then WM_COMMAND with CBN_SELCHANGE from the combo box to the
+// form. The timed wait for the picture watches three pixels of the preview
+// box on the screen (GetPixel on the screen device context), so it ends only
+// when the program has loaded the file, decoded it in its WM_PAINT, drawn it,
+// and Wine has put the window's new pixels on the X screen: the whole way
+// from the choice to the picture a user sees. The program's WM_COMMAND
+// handling (reading the file and its header) is reported separately: the
+// command is sent with SendMessageCallback, whose answer arrives when the
+// handler returns.
+//
+// The modes live in listing_modes.cpp, preview_modes.cpp and decode_mode.cpp;
+// what they share in probe.h.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "probe/modes.h"
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace bench;
+  const std::wstring mode = argc > 1 ? argv[1] : L"";
+  if (mode == L"list" && argc == 3) return ListMode(argv[2]);
+  if (mode == L"list-quiet" && argc == 3) return ListFolder(argv[2]) > 0 ? 0 : 1;
+  if (mode == L"startup" && argc == 5) return StartupMode(argv[2], argv[3], _wtoi(argv[4]));
+  if (mode == L"choose" && argc == 4) return ChooseMode(argv[2], argv[3]);
+  if (mode == L"close" && argc == 2) return CloseMode();
+  if (mode == L"memory" && argc == 5) return MemoryMode(argv[2], argv[3], argv[4]);
+  if (mode == L"decode" && (argc == 4 || argc == 5)) {
+    return DecodeMode(argv[2], _wtoi(argv[3]), argc == 5 ? argv[4] : L"direct");
+  }
+  std::fprintf(stderr,
+               "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | choose REFERENCE NAME | close |\n"
+               "       memory EXE REFERENCE NAME | decode FILE RUNS [direct|via24]\n");
+  return 2;
+}

@@ -1,0 +1,22 @@
+// The modes of bench_probe.exe (see main.cpp); each returns the exit code.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace bench {
+
+// listing_modes.cpp
+std::size_t ListFolder(const std::wstring& folder);
+int ListMode(const std::wstring& folder);
+int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs);
+
+// preview_modes.cpp
+int ChooseMode(const std::wstring& reference_name, const std::wstring& name);
+int CloseMode();
+int MemoryMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name);
+
+// decode_mode.cpp
+int DecodeMode(const std::wstring& path, int runs, const std::wstring& variant);
+
+}  // namespace bench

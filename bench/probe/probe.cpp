@@ -1,0 +1,197 @@
+#include "probe/probe.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/gui.h"
+#include "support/picker.h"
+
+namespace bench {
+
+using wine_test::Narrow;
+
+namespace {
+
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr POINT kSamples[] = {{4, 4}, {90, 50}, {172, 96}};
+
+// The first visible top-level window of the class, of PROCESS_ID or, with 0,
+// of any process.
+HWND VisibleTopLevel(DWORD process_id, const wchar_t* class_name) {
+  const auto windows = process_id ? wine_test::TopLevelWindows(process_id, class_name)
+                                  : wine_test::TopLevelWindowsOfAnyProcess(class_name);
+  const auto visible = std::find_if(windows.begin(), windows.end(), IsWindowVisible);
+  return visible == windows.end() ? nullptr : *visible;
+}
+
+}  // namespace
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void PrintResult(const char* label, const std::vector<double>& values) {
+  std::vector<double> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  const std::size_t n = sorted.size();
+  const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  std::printf("RESULT %s %.1f %.1f %.1f %zu\n", label, median, sorted.front(), sorted.back(), n);
+  std::fflush(stdout);
+}
+
+void Die(const char* what) {
+  std::fprintf(stderr, "bench_probe: %s (error %lu)\n", what, GetLastError());
+  std::fflush(stderr);
+  ExitProcess(1);
+}
+
+void DieOnErrorBox(DWORD process_id) {
+  const HWND box = VisibleTopLevel(process_id, L"#32770");
+  if (!box) return;
+  std::fprintf(stderr, "bench_probe: the program shows a message: %s\n",
+               Narrow(wine_test::ReadMessageBox(box).text).c_str());
+  std::fflush(stderr);
+  ExitProcess(1);
+}
+
+Program::Program(const std::wstring& exe, const std::wstring& arguments) {
+  std::wstring command = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  started_ = Now();
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process_)) {
+    Die("CreateProcess failed");
+  }
+}
+
+Program::~Program() {
+  if (process_.hProcess) {
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+}
+
+HWND Program::WaitForForm() {
+  const double deadline = Now() + kPatienceMs;
+  for (;;) {
+    if (const HWND form = VisibleTopLevel(process_.dwProcessId, L"TForm1")) return form;
+    DieOnErrorBox(process_.dwProcessId);
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) Die("the program ended before its window showed");
+    if (Now() > deadline) Die("no window in time");
+    Sleep(1);
+  }
+}
+
+void Program::Close(HWND form) {
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) Die("the program did not end after WM_CLOSE");
+}
+
+HWND WaitForAnyForm() {
+  const double deadline = Now() + kPatienceMs;
+  for (;;) {
+    if (const HWND form = VisibleTopLevel(0, L"TForm1")) return form;
+    if (Now() > deadline) Die("no program window in time");
+    Sleep(10);
+  }
+}
+
+Form PartsOf(HWND form) {
+  Form parts{form, nullptr};
+  for (HWND child : wine_test::Children(form)) {
+    if (_wcsicmp(wine_test::ClassName(child).c_str(), L"ComboBox") == 0) parts.combo = child;
+  }
+  if (!parts.combo) Die("the form has no combo box");
+  return parts;
+}
+
+int EntryIndex(HWND combo, const std::wstring& name) {
+  const auto entries = wine_test::ReadComboEntries(combo);
+  if (!entries) Die("the combo box does not answer");
+  const auto at = std::find(entries->begin(), entries->end(), name);
+  if (at == entries->end()) {
+    std::fprintf(stderr, "bench_probe: %s is not in the list\n", Narrow(name).c_str());
+    ExitProcess(1);
+  }
+  return static_cast<int>(at - entries->begin());
+}
+
+std::vector<POINT> SamplePoints(HWND form) {
+  std::vector<POINT> points;
+  for (const POINT& sample : kSamples) {
+    POINT p{wine_test::kBoxLeft + sample.x, wine_test::kBoxTop + sample.y};
+    ClientToScreen(form, &p);
+    points.push_back(p);
+  }
+  return points;
+}
+
+bool AllMagenta(HDC screen, const std::vector<POINT>& points) {
+  for (const POINT& p : points) {
+    if (GetPixel(screen, p.x, p.y) != kMagenta) return false;
+  }
+  return true;
+}
+
+bool NoneMagenta(HDC screen, const std::vector<POINT>& points) {
+  for (const POINT& p : points) {
+    if (GetPixel(screen, p.x, p.y) == kMagenta) return false;
+  }
+  return true;
+}
+
+double g_handled = 0;
+
+namespace {
+
+void CALLBACK CommandHandled(HWND, UINT, ULONG_PTR, LRESULT) { g_handled = Now(); }
+
+}  // namespace
+
+void Choose(const Form& parts, int index) {
+  SendMessageW(parts.combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  const WPARAM command = MAKEWPARAM(GetDlgCtrlID(parts.combo), CBN_SELCHANGE);
+  g_handled = 0;
+  if (!SendMessageCallbackW(parts.form, WM_COMMAND, command, reinterpret_cast<LPARAM>(parts.combo), CommandHandled,
+                            0)) {
+    Die("SendMessageCallback failed");
+  }
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+double WaitForBox(DWORD process_id, HDC screen, const std::vector<POINT>& points,
+                  bool (*condition)(HDC, const std::vector<POINT>&)) {
+  const double deadline = Now() + kPatienceMs;
+  for (;;) {
+    Pump();
+    if (condition(screen, points)) return Now();
+    if (Now() > deadline) {
+      DieOnErrorBox(process_id);
+      Die("the preview box did not change in time");
+    }
+    Sleep(1);
+  }
+}
+
+void ShowReference(const Form& parts, DWORD process_id, HDC screen, const std::vector<POINT>& points, int reference) {
+  Choose(parts, reference);
+  WaitForBox(process_id, screen, points, AllMagenta);
+  DWORD_PTR ignored;
+  SendMessageTimeoutW(parts.form, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  Sleep(100);
+}
+
+}  // namespace bench

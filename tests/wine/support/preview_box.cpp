@@ -1,0 +1,92 @@
+#include "support/preview_box.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "support/gui.h"
+
+namespace wine_test {
+
+bool SameColour(COLORREF a, COLORREF b, int tolerance) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+namespace {
+
+std::string Rgb(COLORREF c) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d,%d,%d)", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
+}  // namespace
+
+BoxOnScreen::BoxOnScreen(HWND form) : pixels_(static_cast<std::size_t>(kBoxWidth) * kBoxHeight, CLR_INVALID) {
+  POINT origin{kBoxLeft, kBoxTop};
+  ClientToScreen(form, &origin);
+  const Canvas copy(kBoxWidth, kBoxHeight);
+  CopyFromScreen(copy, origin.x, origin.y);
+  for (int y = 0; y < kBoxHeight; ++y)
+    for (int x = 0; x < kBoxWidth; ++x) pixels_[static_cast<std::size_t>(y) * kBoxWidth + x] = copy.At(x, y);
+}
+
+int BoxOnScreen::CountOtherThan(COLORREF colour) const {
+  return static_cast<int>(std::count_if(pixels_.begin(), pixels_.end(), [&](COLORREF c) { return c != colour; }));
+}
+
+std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expected) {
+  struct Point {
+    int x, y;
+    COLORREF colour;
+    int tolerance;
+    const char* what;
+  };
+  std::vector<Point> points;
+  const int w = expected.width, h = expected.height;
+  const int t = expected.tolerance;
+  const Quadrants& q = expected.colours;
+  if (w > 0 && h > 0) {
+    // Inner points of each quadrant, away from the picture's colour edges.
+    for (int fy : {1, 3, 5, 7}) {
+      for (int fx : {1, 3, 5, 7}) {
+        const int x = w * fx / 8, y = h * fy / 8;
+        points.push_back({x, y, QuadrantColour(q, 8, 8, fx, fy), t, "inside the picture"});
+      }
+    }
+    // Its corner pixels: the extent of the drawn picture.
+    points.push_back({0, 0, q.top_left, t, "the picture's top-left pixel"});
+    points.push_back({w - 1, 0, q.top_right, t, "the picture's top-right pixel"});
+    points.push_back({0, h - 1, q.bottom_left, t, "the picture's bottom-left pixel"});
+    points.push_back({w - 1, h - 1, q.bottom_right, t, "the picture's bottom-right pixel"});
+  }
+  // The window's colour beyond the picture's right and bottom edges.
+  for (int y : {0, h / 2, h - 1, kBoxHeight - 1}) {
+    if (w < kBoxWidth && y >= 0) points.push_back({w, y, kSkyBlue, 0, "right of the picture"});
+  }
+  for (int x : {0, w / 2, w - 1, kBoxWidth - 1}) {
+    if (h < kBoxHeight && x >= 0) points.push_back({x, h, kSkyBlue, 0, "below the picture"});
+  }
+  if (w < kBoxWidth && h < kBoxHeight) points.push_back({kBoxWidth - 1, kBoxHeight - 1, kSkyBlue, 0, "box corner"});
+
+  std::string wrong;
+  for (const Point& p : points) {
+    if (p.x < 0 || p.y < 0 || p.x >= kBoxWidth || p.y >= kBoxHeight) continue;
+    const COLORREF seen = box.At(p.x, p.y);
+    if (SameColour(seen, p.colour, p.tolerance)) continue;
+    if (!wrong.empty()) wrong += "; ";
+    char where[32];
+    std::snprintf(where, sizeof where, "(%d,%d) ", p.x, p.y);
+    wrong.append(where).append(p.what).append(": ").append(Rgb(seen)).append(" instead of ").append(Rgb(p.colour));
+  }
+  return wrong;
+}
+
+std::string WaitForPreview(HWND form, const ExpectedPreview& expected) {
+  std::string wrong;
+  WaitUntil([&] { return (wrong = PreviewMismatch(BoxOnScreen(form), expected)).empty(); }, kScreenPatience);
+  return wrong;
+}
+
+}  // namespace wine_test

@@ -1,0 +1,48 @@
+// What the program's preview box shows on the screen, against what a case
+// expects of it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "support/picker.h"
+#include "support/picture_files.h"
+
+namespace wine_test {
+
+// What the box should show: the picture fitted into WIDTH x HEIGHT at the
+// box's top-left (0 x 0: nothing drawn), the window's colour elsewhere. The
+// colours of a JPEG picture come back within TOLERANCE per channel.
+struct ExpectedPreview {
+  int width = 0;
+  int height = 0;
+  Quadrants colours{};
+  int tolerance = 0;
+};
+inline ExpectedPreview NothingDrawn() { return {}; }
+
+// Whether two colours differ by no more than TOLERANCE in any channel.
+bool SameColour(COLORREF a, COLORREF b, int tolerance);
+
+// The box as the screen shows it now.
+class BoxOnScreen {
+ public:
+  explicit BoxOnScreen(HWND form);
+  COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kBoxWidth + x]; }
+  // How many pixels of the box differ from COLOUR.
+  int CountOtherThan(COLORREF colour) const;
+
+ private:
+  std::vector<COLORREF> pixels_;
+};
+
+// What is wrong with the box against EXPECTED, or "" when it matches. Looks
+// at each quadrant's inner points, at the picture's corner pixels and at the
+// first pixels beyond its right and bottom edges.
+std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expected);
+// PreviewMismatch once the box matches or kScreenPatience has run out.
+std::string WaitForPreview(HWND form, const ExpectedPreview& expected);
+
+}  // namespace wine_test
