@@ -2,361 +2,334 @@
 // the Japanese UI font found by its own name, Wine's own fonts, the run's
 // private display, a throw-away prefix cloned from the template, the
 // per-program Windows version setting, and a built program under test.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-std::wstring environment_variable(const wchar_t* name)
-{
-    wchar_t buffer[4096];
-    const DWORD length = GetEnvironmentVariableW(name, buffer, 4096);
-    if (length == 0 || length >= 4096)
-        return {};
-    return std::wstring(buffer, length);
+std::wstring EnvironmentVariable(const wchar_t* name) {
+  wchar_t buffer[4096];
+  const DWORD length = GetEnvironmentVariableW(name, buffer, 4096);
+  if (length == 0 || length >= 4096) return {};
+  return std::wstring(buffer, length);
 }
 
 // The Z: path Wine gives a Linux path.
-std::wstring dos_path(const std::wstring& unix_path)
-{
-    std::wstring path = L"Z:" + unix_path;
-    for (wchar_t& c : path)
-        if (c == L'/')
-            c = L'\\';
-    return path;
+std::wstring DosPath(const std::wstring& unix_path) {
+  std::wstring path = L"Z:" + unix_path;
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
 }
 
-std::wstring directory_of_this_program()
-{
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring result(path, length);
-    return result.substr(0, result.find_last_of(L'\\'));
+std::wstring DirectoryOfThisProgram() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring result(path, length);
+  return result.substr(0, result.find_last_of(L'\\'));
 }
 
 // Reads a REG_SZ value; false (and empty) when it is missing or of another type.
-bool read_registry_string(HKEY root, const wchar_t* key, const wchar_t* name, std::wstring& value)
-{
-    value.clear();
-    wchar_t buffer[1024];
-    DWORD size = sizeof buffer;
-    const LONG status = RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    if (status != ERROR_SUCCESS)
-        return false;
-    value = buffer;
-    return true;
+bool ReadRegistryString(HKEY root, const wchar_t* key, const wchar_t* name, std::wstring& value) {
+  value.clear();
+  wchar_t buffer[1024];
+  DWORD size = sizeof buffer;
+  const LONG status = RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, buffer, &size);
+  if (status != ERROR_SUCCESS) return false;
+  value = buffer;
+  return true;
 }
 
 class File {
-public:
-    explicit File(const std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL)
-        : handle_(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, flags, nullptr)) {}
-    ~File() { if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_); }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
+ public:
+  explicit File(const std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL)
+      : handle_(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, flags, nullptr)) {}
+  ~File() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
-    bool is_open() const { return handle_ != INVALID_HANDLE_VALUE; }
-    BY_HANDLE_FILE_INFORMATION information() const
-    {
-        BY_HANDLE_FILE_INFORMATION info{};
-        EXPECT_TRUE(GetFileInformationByHandle(handle_, &info)) << GetLastError();
-        return info;
-    }
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  BY_HANDLE_FILE_INFORMATION Information() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    EXPECT_TRUE(GetFileInformationByHandle(handle_, &info)) << GetLastError();
+    return info;
+  }
 
-private:
-    HANDLE handle_;
+ private:
+  HANDLE handle_;
 };
 
 class MemoryDc {
-public:
-    MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~MemoryDc() { DeleteDC(dc_); }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    HDC get() const { return dc_; }
+ public:
+  MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
+  ~MemoryDc() { DeleteDC(dc_); }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_; }
 
-private:
-    HDC dc_;
+ private:
+  HDC dc_;
 };
 
 class SelectedFont {
-public:
-    SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
-    ~SelectedFont()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
-    }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
+ public:
+  SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
+  ~SelectedFont() {
+    SelectObject(dc_, old_);
+    DeleteObject(font_);
+  }
+  SelectedFont(const SelectedFont&) = delete;
+  SelectedFont& operator=(const SelectedFont&) = delete;
 
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
+ private:
+  HDC dc_;
+  HFONT font_;
+  HGDIOBJ old_;
 };
 
-HFONT create_ui_font(const wchar_t* face)
-{
-    return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+HFONT CreateUiFont(const wchar_t* face) {
+  return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }
 
-int text_width(HDC dc, const wchar_t* text)
-{
-    SIZE extent{};
-    EXPECT_TRUE(GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent));
-    return extent.cx;
+int TextWidth(HDC dc, const wchar_t* text) {
+  SIZE extent{};
+  EXPECT_TRUE(GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent));
+  return extent.cx;
 }
 
 // Starts PROGRAM and returns its exit code, or -1 when it did not start or
 // did not end within a minute.
-long run_and_wait(const std::wstring& program)
-{
-    std::wstring command = L"\"" + program + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        ADD_FAILURE() << "CreateProcessW failed with " << GetLastError();
-        return -1;
-    }
-    DWORD code = static_cast<DWORD>(-1);
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<long>(code);
+long RunAndWait(const std::wstring& program) {
+  std::wstring command = L"\"" + program + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    ADD_FAILURE() << "CreateProcessW failed with " << GetLastError();
+    return -1;
+  }
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<long>(code);
 }
 
 constexpr wchar_t kAppDefaultsKey[] = L"Software\\Wine\\AppDefaults\\version_probe.exe";
 
 // Sets the Windows version Wine reports to version_probe.exe; an empty
 // version removes the setting.
-void set_probe_version(const wchar_t* version)
-{
-    RegDeleteTreeW(HKEY_CURRENT_USER, kAppDefaultsKey);
-    if (*version == L'\0')
-        return;
-    HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaultsKey, 0, nullptr, 0, KEY_SET_VALUE,
-                                             nullptr, &key, nullptr));
-    const LONG status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                                       static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    ASSERT_EQ(ERROR_SUCCESS, status);
+void SetProbeVersion(const wchar_t* version) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, kAppDefaultsKey);
+  if (*version == L'\0') return;
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaultsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
+  const LONG status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                                     static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  ASSERT_EQ(ERROR_SUCCESS, status);
 }
 
-TEST(Environment, AnsiCodePageIsJapanese)
-{
-    EXPECT_EQ(932u, GetACP());
-    EXPECT_EQ(932u, GetOEMCP());
-    EXPECT_EQ(0x0411u, GetUserDefaultLCID());
-    // "あ" is 82 A0 in code page 932.
-    char bytes[4] = {};
-    ASSERT_EQ(2, WideCharToMultiByte(CP_ACP, 0, L"あ", 1, bytes, sizeof bytes, nullptr, nullptr));
-    EXPECT_EQ('\x82', bytes[0]);
-    EXPECT_EQ('\xA0', bytes[1]);
+TEST(Environment, AnsiCodePageIsJapanese) {
+  EXPECT_EQ(932u, GetACP());
+  EXPECT_EQ(932u, GetOEMCP());
+  EXPECT_EQ(0x0411u, GetUserDefaultLCID());
+  // "あ" is 82 A0 in code page 932.
+  char bytes[4] = {};
+  ASSERT_EQ(2, WideCharToMultiByte(CP_ACP, 0, L"あ", 1, bytes, sizeof bytes, nullptr, nullptr));
+  EXPECT_EQ('\x82', bytes[0]);
+  EXPECT_EQ('\xA0', bytes[1]);
 }
 
-TEST(Environment, JapaneseUiFontIsFoundByItsName)
-{
-    MemoryDc dc;
-    SelectedFont font(dc.get(), create_ui_font(L"ＭＳ Ｐゴシック"));
+TEST(Environment, JapaneseUiFontIsFoundByItsName) {
+  MemoryDc dc;
+  SelectedFont font(dc.Get(), CreateUiFont(L"ＭＳ Ｐゴシック"));
 
-    wchar_t face[LF_FACESIZE] = {};
-    ASSERT_GT(GetTextFaceW(dc.get(), LF_FACESIZE, face), 0);
-    EXPECT_STREQ(L"ＭＳ Ｐゴシック", face);
-    TEXTMETRICW metrics{};
-    ASSERT_TRUE(GetTextMetricsW(dc.get(), &metrics));
-    EXPECT_EQ(SHIFTJIS_CHARSET, metrics.tmCharSet);
+  wchar_t face[LF_FACESIZE] = {};
+  ASSERT_GT(GetTextFaceW(dc.Get(), LF_FACESIZE, face), 0);
+  EXPECT_STREQ(L"ＭＳ Ｐゴシック", face);
+  TEXTMETRICW metrics{};
+  ASSERT_TRUE(GetTextMetricsW(dc.Get(), &metrics));
+  EXPECT_EQ(SHIFTJIS_CHARSET, metrics.tmCharSet);
 
-    // The caption text has real glyphs, not the missing-glyph box.
-    const wchar_t caption[] = L"一時変更";
-    WORD glyphs[4] = {};
-    ASSERT_EQ(4u, GetGlyphIndicesW(dc.get(), caption, 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
-    for (WORD glyph : glyphs)
-        EXPECT_NE(0xFFFF, glyph);
-    SIZE extent{};
-    ASSERT_TRUE(GetTextExtentPoint32W(dc.get(), caption, 4, &extent));
-    EXPECT_GT(extent.cx, 0);
-    EXPECT_GT(extent.cy, 0);
+  // The caption text has real glyphs, not the missing-glyph box.
+  const wchar_t caption[] = L"一時変更";
+  WORD glyphs[4] = {};
+  ASSERT_EQ(4u, GetGlyphIndicesW(dc.Get(), caption, 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
+  for (WORD glyph : glyphs) EXPECT_NE(0xFFFF, glyph);
+  SIZE extent{};
+  ASSERT_TRUE(GetTextExtentPoint32W(dc.Get(), caption, 4, &extent));
+  EXPECT_GT(extent.cx, 0);
+  EXPECT_GT(extent.cy, 0);
 
-    // The proportional face: Latin letters differ in width.
-    EXPECT_LT(text_width(dc.get(), L"i"), text_width(dc.get(), L"W"));
+  // The proportional face: Latin letters differ in width.
+  EXPECT_LT(TextWidth(dc.Get(), L"i"), TextWidth(dc.Get(), L"W"));
 }
 
-int CALLBACK note_font(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
-{
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
+int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
 }
 
-TEST(Environment, WineOwnFontsAreLoaded)
-{
-    // Caption buttons are drawn with Marlett, which only Wine's font folder has.
-    MemoryDc dc;
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(wanted.lfFaceName, L"Marlett");
-    bool found = false;
-    EnumFontFamiliesExW(dc.get(), &wanted, note_font, reinterpret_cast<LPARAM>(&found), 0);
-    EXPECT_TRUE(found);
+TEST(Environment, WineOwnFontsAreLoaded) {
+  // Caption buttons are drawn with Marlett, which only Wine's font folder has.
+  MemoryDc dc;
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(wanted.lfFaceName, L"Marlett");
+  bool found = false;
+  EnumFontFamiliesExW(dc.Get(), &wanted, NoteFont, reinterpret_cast<LPARAM>(&found), 0);
+  EXPECT_TRUE(found);
 }
 
-void pump_messages()
-{
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&message);
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-TEST(Environment, WineDrawsWindowFrames)
-{
-    std::wstring managed;
-    EXPECT_TRUE(read_registry_string(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", managed));
-    EXPECT_EQ(L"N", managed);
+TEST(Environment, WineDrawsWindowFrames) {
+  std::wstring managed;
+  EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", managed));
+  EXPECT_EQ(L"N", managed);
 
-    // With no window manager, a window Wine leaves to the window manager has
-    // no caption on the screen at all: the X root (black) shows there.
-    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(nullptr, window);
-    ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
-    RECT frame{};
-    GetWindowRect(window, &frame);
-    POINT client{0, 0};
-    ClientToScreen(window, &client);
-    ASSERT_GT(client.y, frame.top) << "no caption";
-    const int x = (frame.left + frame.right) / 2;
-    const int y = (frame.top + client.y) / 2;
+  // With no window manager, a window Wine leaves to the window manager has
+  // no caption on the screen at all: the X root (black) shows there.
+  HWND window =
+      CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, window);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  ASSERT_GT(client.y, frame.top) << "no caption";
+  const int x = (frame.left + frame.right) / 2;
+  const int y = (frame.top + client.y) / 2;
 
-    // The screen shows the drawing once Wine has flushed it to X; wait for
-    // that at most 5 s.
-    HDC screen = GetDC(nullptr);
-    COLORREF pixel = CLR_INVALID;
-    auto is_caption = [](COLORREF c) {
-        return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_INACTIVECAPTION);
-    };
-    for (int i = 0; i < 100; ++i) {
-        pump_messages();
-        pixel = GetPixel(screen, x, y);
-        if (is_caption(pixel))
-            break;
-        Sleep(50);
-    }
-    ReleaseDC(nullptr, screen);
-    DestroyWindow(window);
-    pump_messages();
-    EXPECT_TRUE(is_caption(pixel)) << "screen pixel in the caption: " << std::hex << pixel;
+  // The screen shows the drawing once Wine has flushed it to X; wait for
+  // that at most 5 s.
+  HDC screen = GetDC(nullptr);
+  COLORREF pixel = CLR_INVALID;
+  auto IsCaption = [](COLORREF c) {
+    return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_INACTIVECAPTION);
+  };
+  for (int i = 0; i < 100; ++i) {
+    PumpMessages();
+    pixel = GetPixel(screen, x, y);
+    if (IsCaption(pixel)) break;
+    Sleep(50);
+  }
+  ReleaseDC(nullptr, screen);
+  DestroyWindow(window);
+  PumpMessages();
+  EXPECT_TRUE(IsCaption(pixel)) << "screen pixel in the caption: " << std::hex << pixel;
 }
 
-TEST(Environment, DisplayIsTheRunsOwnScreen)
-{
-    const std::wstring display = environment_variable(L"DISPLAY");
-    ASSERT_FALSE(display.empty());
-    EXPECT_EQ(L':', display[0]) << "expected a local display";
-    EXPECT_EQ(1024, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(768, GetSystemMetrics(SM_CYSCREEN));
-    HDC screen = GetDC(nullptr);
-    ASSERT_NE(nullptr, screen);
-    EXPECT_EQ(32, GetDeviceCaps(screen, BITSPIXEL));
-    ReleaseDC(nullptr, screen);
+TEST(Environment, DisplayIsTheRunsOwnScreen) {
+  const std::wstring display = EnvironmentVariable(L"DISPLAY");
+  ASSERT_FALSE(display.empty());
+  EXPECT_EQ(L':', display[0]) << "expected a local display";
+  EXPECT_EQ(1024, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(768, GetSystemMetrics(SM_CYSCREEN));
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(nullptr, screen);
+  EXPECT_EQ(32, GetDeviceCaps(screen, BITSPIXEL));
+  ReleaseDC(nullptr, screen);
 }
 
-TEST(Environment, PrefixIsAThrowAwayCloneOfTheTemplate)
-{
-    const std::wstring prefix = environment_variable(L"WINEPREFIX");
-    ASSERT_FALSE(prefix.empty());
-    EXPECT_NE(L'~', prefix[0]);
-    EXPECT_EQ(std::wstring::npos, prefix.find(L"/.wine")) << "the user's default prefix";
+TEST(Environment, PrefixIsAThrowAwayCloneOfTheTemplate) {
+  const std::wstring prefix = EnvironmentVariable(L"WINEPREFIX");
+  ASSERT_FALSE(prefix.empty());
+  EXPECT_NE(L'~', prefix[0]);
+  EXPECT_EQ(std::wstring::npos, prefix.find(L"/.wine")) << "the user's default prefix";
 
-    // C: is this prefix's drive_c.
-    File drive_c(L"C:\\", FILE_FLAG_BACKUP_SEMANTICS);
-    File prefix_drive_c(dos_path(prefix + L"/drive_c"), FILE_FLAG_BACKUP_SEMANTICS);
-    ASSERT_TRUE(drive_c.is_open());
-    ASSERT_TRUE(prefix_drive_c.is_open());
-    const auto c_info = drive_c.information();
-    const auto prefix_info = prefix_drive_c.information();
-    EXPECT_EQ(c_info.nFileIndexLow, prefix_info.nFileIndexLow);
-    EXPECT_EQ(c_info.nFileIndexHigh, prefix_info.nFileIndexHigh);
-    EXPECT_EQ(c_info.dwVolumeSerialNumber, prefix_info.dwVolumeSerialNumber);
+  // C: is this prefix's drive_c.
+  File drive_c(L"C:\\", FILE_FLAG_BACKUP_SEMANTICS);
+  File prefix_drive_c(DosPath(prefix + L"/drive_c"), FILE_FLAG_BACKUP_SEMANTICS);
+  ASSERT_TRUE(drive_c.IsOpen());
+  ASSERT_TRUE(prefix_drive_c.IsOpen());
+  const auto c_info = drive_c.Information();
+  const auto prefix_info = prefix_drive_c.Information();
+  EXPECT_EQ(c_info.nFileIndexLow, prefix_info.nFileIndexLow);
+  EXPECT_EQ(c_info.nFileIndexHigh, prefix_info.nFileIndexHigh);
+  EXPECT_EQ(c_info.dwVolumeSerialNumber, prefix_info.dwVolumeSerialNumber);
 
-    // Not the template itself: it carries a stamp that clones drop.
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(dos_path(prefix + L"/.nuvelto-template").c_str()));
-    // The DLLs are shared with the template; the registry is the clone's own,
-    // so nothing a test writes there reaches the template.
-    File kernel32(L"C:\\windows\\system32\\kernel32.dll");
-    ASSERT_TRUE(kernel32.is_open());
-    EXPECT_GE(kernel32.information().nNumberOfLinks, 2u);
-    for (const wchar_t* hive : {L"/system.reg", L"/user.reg", L"/userdef.reg"}) {
-        File registry(dos_path(prefix + hive));
-        ASSERT_TRUE(registry.is_open()) << hive;
-        EXPECT_EQ(1u, registry.information().nNumberOfLinks) << hive;
-    }
+  // Not the template itself: it carries a stamp that clones drop.
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(DosPath(prefix + L"/.nuvelto-template").c_str()));
+  // The DLLs are shared with the template; the registry is the clone's own,
+  // so nothing a test writes there reaches the template.
+  File kernel32(L"C:\\windows\\system32\\kernel32.dll");
+  ASSERT_TRUE(kernel32.IsOpen());
+  EXPECT_GE(kernel32.Information().nNumberOfLinks, 2u);
+  for (const wchar_t* hive : {L"/system.reg", L"/user.reg", L"/userdef.reg"}) {
+    File registry(DosPath(prefix + hive));
+    ASSERT_TRUE(registry.IsOpen()) << hive;
+    EXPECT_EQ(1u, registry.Information().nNumberOfLinks) << hive;
+  }
 }
 
-TEST(Environment, WindowsVersionDefaultsToSeven)
-{
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    ASSERT_TRUE(GetVersionExW(&info));
-    EXPECT_EQ(6u, info.dwMajorVersion);
-    EXPECT_EQ(1u, info.dwMinorVersion);
-    EXPECT_EQ(0x0601, run_and_wait(directory_of_this_program() + L"\\version_probe.exe"));
+TEST(Environment, WindowsVersionDefaultsToSeven) {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionExW(&info));
+  EXPECT_EQ(6u, info.dwMajorVersion);
+  EXPECT_EQ(1u, info.dwMinorVersion);
+  EXPECT_EQ(0x0601, RunAndWait(DirectoryOfThisProgram() + L"\\version_probe.exe"));
 }
 
-TEST(Environment, WindowsVersionCanBeSetPerProgram)
-{
-    const std::wstring probe = directory_of_this_program() + L"\\version_probe.exe";
-    struct Case {
-        const char* label;
-        const wchar_t* version;
-        long expected;
-    };
-    const Case cases[] = {
-        {"winxp", L"winxp", 0x0501},
-        {"win2k", L"win2k", 0x0500},
-        {"winvista", L"winvista", 0x0600},
-        {"no setting", L"", 0x0601},
-    };
-    for (const Case& c : cases) {
-        set_probe_version(c.version);
-        EXPECT_EQ(c.expected, run_and_wait(probe)) << c.label;
-    }
-    set_probe_version(L"");
+TEST(Environment, WindowsVersionCanBeSetPerProgram) {
+  const std::wstring probe = DirectoryOfThisProgram() + L"\\version_probe.exe";
+  struct Case {
+    const char* label;
+    const wchar_t* version;
+    long expected;
+  };
+  const Case cases[] = {
+      {"winxp", L"winxp", 0x0501},
+      {"win2k", L"win2k", 0x0500},
+      {"winvista", L"winvista", 0x0600},
+      {"no setting", L"", 0x0601},
+  };
+  for (const Case& c : cases) {
+    SetProbeVersion(c.version);
+    EXPECT_EQ(c.expected, RunAndWait(probe)) << c.label;
+  }
+  SetProbeVersion(L"");
 
-    // This process keeps the version it started with.
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    ASSERT_TRUE(GetVersionExW(&info));
-    EXPECT_EQ(6u, info.dwMajorVersion);
+  // This process keeps the version it started with.
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionExW(&info));
+  EXPECT_EQ(6u, info.dwMajorVersion);
 }
 
-TEST(Environment, ProgramUnderTestIsBuilt)
-{
-    const std::wstring program = NUVELTO_EXE;
-    const DWORD attributes = GetFileAttributesW(program.c_str());
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << "missing: nuvelto.exe";
-    EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);
-    HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file);
-    char magic[2] = {};
-    DWORD read = 0;
-    EXPECT_TRUE(ReadFile(file, magic, 2, &read, nullptr));
-    CloseHandle(file);
-    EXPECT_EQ(2u, read);
-    EXPECT_EQ('M', magic[0]);
-    EXPECT_EQ('Z', magic[1]);
+TEST(Environment, ProgramUnderTestIsBuilt) {
+  const std::wstring program = NUVELTO_EXE;
+  const DWORD attributes = GetFileAttributesW(program.c_str());
+  ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << "missing: nuvelto.exe";
+  EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);
+  HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  char magic[2] = {};
+  DWORD read = 0;
+  EXPECT_TRUE(ReadFile(file, magic, 2, &read, nullptr));
+  CloseHandle(file);
+  EXPECT_EQ(2u, read);
+  EXPECT_EQ('M', magic[0]);
+  EXPECT_EQ('Z', magic[1]);
 }
 
 }  // namespace

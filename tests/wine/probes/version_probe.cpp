@@ -4,11 +4,9 @@
 // when present, else from HKCU\Software\Wine\Version.
 #include <windows.h>
 
-int wmain()
-{
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-    if (!GetVersionExW(&info))
-        return 0xFFFF;
-    return static_cast<int>((info.dwMajorVersion << 8) | (info.dwMinorVersion & 0xFF));
+int wmain() {
+  OSVERSIONINFOW info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExW(&info)) return 0xFFFF;
+  return static_cast<int>((info.dwMajorVersion << 8) | (info.dwMinorVersion & 0xFF));
 }
