@@ -4,9 +4,8 @@
 
 namespace apply {
 
-void ApplySelectedEntry(int itemIndex, const std::function<std::string(int)>& entryAt,
-                        const std::string& pictureFolder, DesktopUpdate update,
-                        DesktopPictureSetter& setter) {
+void ApplySelectedEntry(int itemIndex, const std::function<std::string(int)>& entryAt, const std::string& pictureFolder,
+                        DesktopUpdate update, DesktopPictureSetter& setter) {
   if (itemIndex < 0) return;
   setter.SetDesktopPicture(catalogue::EntryPath(pictureFolder, entryAt(itemIndex)), update);
 }

@@ -23,8 +23,7 @@ class DesktopPictureSetter {
 
 // Applies the entry at itemIndex: nothing at all when no entry is selected
 // (index below 0), otherwise one call with the entry path and the update flag.
-void ApplySelectedEntry(int itemIndex, const std::function<std::string(int)>& entryAt,
-                        const std::string& pictureFolder, DesktopUpdate update,
-                        DesktopPictureSetter& setter);
+void ApplySelectedEntry(int itemIndex, const std::function<std::string(int)>& entryAt, const std::string& pictureFolder,
+                        DesktopUpdate update, DesktopPictureSetter& setter);
 
 }  // namespace apply

@@ -64,7 +64,8 @@ void AddMatches(HWND list, const std::string& pattern, const std::string& subfol
   if (!search) return;  // nothing matches this pattern
   do {
     if (!IsListedFile(found.dwFileAttributes)) continue;
-    const std::string name = subfolder.empty() ? std::string(found.cFileName) : SubfolderEntry(subfolder, found.cFileName);
+    const std::string name =
+        subfolder.empty() ? std::string(found.cFileName) : SubfolderEntry(subfolder, found.cFileName);
     const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (at == LB_ERR || at == LB_ERRSPACE) throw EOutOfResources();
     if (at == kHourglassPosition) hourglass.Show();

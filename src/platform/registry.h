@@ -12,8 +12,8 @@ namespace platform {
 // Results of the registry calls: the system's codes for the outcomes that
 // callers tell apart, named here so that callers need no system header.
 using RegistryResult = long;
-inline constexpr RegistryResult kRegistrySuccess = 0;      // ERROR_SUCCESS
-inline constexpr RegistryResult kRegistryNoValue = 2;      // ERROR_FILE_NOT_FOUND
+inline constexpr RegistryResult kRegistrySuccess = 0;        // ERROR_SUCCESS
+inline constexpr RegistryResult kRegistryNoValue = 2;        // ERROR_FILE_NOT_FOUND
 inline constexpr RegistryResult kRegistryNotAString = 1630;  // ERROR_UNSUPPORTED_TYPE
 
 class TRegistry {

@@ -43,7 +43,8 @@ void TForm1::Form1Create() {
   PictureFolder = source.folder;
   catalogue::ListPictureFolder(FileListBox1, source);
   const std::optional<catalogue::RegisteredName> registered = LookUpRegisteredPicture();
-  const int matchedIndex = catalogue::CopyEntries(FileListBox1, ComboBox1, registered.value_or(catalogue::RegisteredName{}));
+  const int matchedIndex =
+      catalogue::CopyEntries(FileListBox1, ComboBox1, registered.value_or(catalogue::RegisteredName{}));
   ApplyFixedLayout();
   ApplyColourOption();
   SelectInitialEntry(matchedIndex, !registered);

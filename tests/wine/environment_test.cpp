@@ -2,8 +2,9 @@
 // the Japanese UI font found by its own name, Wine's own fonts, the run's
 // private display, a throw-away prefix cloned from the template, the
 // per-program Windows version setting, and a built program under test.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>

@@ -76,9 +76,8 @@ void LayOut(PictureFiles& files, const Layout& layout) {
     ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, folder.name));
     for (const std::wstring& picture : folder.pictures) {
       const std::wstring entry = std::wstring(folder.name) + L"\\" + picture;
-      ASSERT_NO_FATAL_FAILURE(
-          WriteFileBytes(InPictureFolder(entry), entry == kDefaultEntry ? JpegFile(320, 160, Uniform(kDefaultColour))
-                                                                        : other));
+      ASSERT_NO_FATAL_FAILURE(WriteFileBytes(
+          InPictureFolder(entry), entry == kDefaultEntry ? JpegFile(320, 160, Uniform(kDefaultColour)) : other));
     }
   }
 }
@@ -127,10 +126,8 @@ TEST(SubfolderPictures, TypingCompletesOverTheWholeEntryText) {
     int selected;
   };
   const Step steps[] = {
-      {L"W", L"Windows\\img0.jpg", 8},
-      {L"\b\b", L"", -1},  // the highlighted part, then the W
-      {L"t", L"Theme1\\img1.jpg", 0},
-      {L"heme2", L"Theme2\\img10.jpg", 4},
+      {L"W", L"Windows\\img0.jpg", 8},       {L"\b\b", L"", -1},  // the highlighted part, then the W
+      {L"t", L"Theme1\\img1.jpg", 0},        {L"heme2", L"Theme2\\img10.jpg", 4},
       {L"\\img11", L"Theme2\\img11.jpg", 5},
   };
   for (const Step& step : steps) {
