@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/registry_values.h"
+#include "support/start_cases.h"
 #include "support/start_outcome.h"
 
 namespace wine_test {
@@ -28,19 +28,11 @@ TEST_F(AccessDenied, AFolderThatCannotBeEnteredGivesTheErrorBoxThenTheFirstEntry
   ASSERT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << "the folder can be entered";
 
   const auto denied_outcome = ErrorThenFirstEntry(L"ファイルへのアクセスが拒否されました.");
-  const struct {
-    const char* label;
-    std::string path;
-  } cases[] = {
-      {"a file in the folder", std::string(denied) + "\\sea.bmp"},
-      {"the folder itself, taken for a subfolder", denied},
+  const StartCase cases[] = {
+      {"a file in the folder", std::string(denied) + "\\sea.bmp", denied_outcome},
+      {"the folder itself, taken for a subfolder", denied, denied_outcome},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.label) + ": " + c.path);
-    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, c.path));
-    if (HasFatalFailure()) return;
-    ExpectStartOutcome(denied_outcome);
-  }
+  RunCases(std::begin(cases), std::end(cases));
 }
 
 }  // namespace
