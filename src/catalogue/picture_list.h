@@ -16,9 +16,10 @@ namespace catalogue {
 // the system reports it and the operating system's MAJOR_VERSION.
 PictureSource SystemPictureSource(int majorVersion);
 
-// Points LIST at the source's folder with its mask. The folder becomes the
-// process's current directory for the rest of the run. Raises EInOutError
-// when it cannot be entered; the current directory is then unchanged.
+// Points LIST at the source's folder with its mask, reading its subfolders
+// when the source says so. The folder becomes the process's current
+// directory for the rest of the run. Raises EInOutError when it cannot be
+// entered; the current directory is then unchanged.
 void ListPictureFolder(platform::TFileListBox& list, const PictureSource& source);
 
 // Empties COMBO and copies LIST's names into it in order (both lists sort

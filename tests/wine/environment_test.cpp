@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "support/fixtures.h"
+#include "support/gui.h"
 
 namespace {
 
@@ -66,18 +70,6 @@ class File {
   HANDLE handle_;
 };
 
-class MemoryDc {
- public:
-  MemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-  ~MemoryDc() { DeleteDC(dc_); }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
-};
-
 class SelectedFont {
  public:
   SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
@@ -127,22 +119,6 @@ long RunAndWait(const std::wstring& program) {
   return static_cast<long>(code);
 }
 
-constexpr wchar_t kAppDefaultsKey[] = L"Software\\Wine\\AppDefaults\\version_probe.exe";
-
-// Sets the Windows version Wine reports to version_probe.exe; an empty
-// version removes the setting.
-void SetProbeVersion(const wchar_t* version) {
-  RegDeleteTreeW(HKEY_CURRENT_USER, kAppDefaultsKey);
-  if (*version == L'\0') return;
-  HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS,
-            RegCreateKeyExW(HKEY_CURRENT_USER, kAppDefaultsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr));
-  const LONG status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                                     static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
-  RegCloseKey(key);
-  ASSERT_EQ(ERROR_SUCCESS, status);
-}
-
 TEST(Environment, AnsiCodePageIsJapanese) {
   EXPECT_EQ(932u, GetACP());
   EXPECT_EQ(932u, GetOEMCP());
@@ -155,28 +131,28 @@ TEST(Environment, AnsiCodePageIsJapanese) {
 }
 
 TEST(Environment, JapaneseUiFontIsFoundByItsName) {
-  MemoryDc dc;
-  SelectedFont font(dc.Get(), CreateUiFont(L"ＭＳ Ｐゴシック"));
+  const wine_test::Canvas dc(1, 1);
+  SelectedFont font(dc.Dc(), CreateUiFont(L"ＭＳ Ｐゴシック"));
 
   wchar_t face[LF_FACESIZE] = {};
-  ASSERT_GT(GetTextFaceW(dc.Get(), LF_FACESIZE, face), 0);
+  ASSERT_GT(GetTextFaceW(dc.Dc(), LF_FACESIZE, face), 0);
   EXPECT_STREQ(L"ＭＳ Ｐゴシック", face);
   TEXTMETRICW metrics{};
-  ASSERT_TRUE(GetTextMetricsW(dc.Get(), &metrics));
+  ASSERT_TRUE(GetTextMetricsW(dc.Dc(), &metrics));
   EXPECT_EQ(SHIFTJIS_CHARSET, metrics.tmCharSet);
 
   // The caption text has real glyphs, not the missing-glyph box.
   const wchar_t caption[] = L"一時変更";
   WORD glyphs[4] = {};
-  ASSERT_EQ(4u, GetGlyphIndicesW(dc.Get(), caption, 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
+  ASSERT_EQ(4u, GetGlyphIndicesW(dc.Dc(), caption, 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS));
   for (WORD glyph : glyphs) EXPECT_NE(0xFFFF, glyph);
   SIZE extent{};
-  ASSERT_TRUE(GetTextExtentPoint32W(dc.Get(), caption, 4, &extent));
+  ASSERT_TRUE(GetTextExtentPoint32W(dc.Dc(), caption, 4, &extent));
   EXPECT_GT(extent.cx, 0);
   EXPECT_GT(extent.cy, 0);
 
   // The proportional face: Latin letters differ in width.
-  EXPECT_LT(TextWidth(dc.Get(), L"i"), TextWidth(dc.Get(), L"W"));
+  EXPECT_LT(TextWidth(dc.Dc(), L"i"), TextWidth(dc.Dc(), L"W"));
 }
 
 int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -186,12 +162,12 @@ int CALLBACK NoteFont(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) 
 
 TEST(Environment, WineOwnFontsAreLoaded) {
   // Caption buttons are drawn with Marlett, which only Wine's font folder has.
-  MemoryDc dc;
+  const wine_test::Canvas dc(1, 1);
   LOGFONTW wanted{};
   wanted.lfCharSet = DEFAULT_CHARSET;
   wcscpy(wanted.lfFaceName, L"Marlett");
   bool found = false;
-  EnumFontFamiliesExW(dc.Get(), &wanted, NoteFont, reinterpret_cast<LPARAM>(&found), 0);
+  EnumFontFamiliesExW(dc.Dc(), &wanted, NoteFont, reinterpret_cast<LPARAM>(&found), 0);
   EXPECT_TRUE(found);
 }
 
@@ -305,10 +281,10 @@ TEST(Environment, WindowsVersionCanBeSetPerProgram) {
       {"no setting", L"", 0x0601},
   };
   for (const Case& c : cases) {
-    SetProbeVersion(c.version);
+    std::optional<wine_test::ProgramWindowsVersion> reported;
+    if (*c.version) reported.emplace(c.version, L"version_probe.exe");
     EXPECT_EQ(c.expected, RunAndWait(probe)) << c.label;
   }
-  SetProbeVersion(L"");
 
   // This process keeps the version it started with.
   OSVERSIONINFOW info{};

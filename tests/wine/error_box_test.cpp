@@ -31,22 +31,7 @@ TEST(ErrorBox, MissingPictureFolderIsReportedBeforeTheWindowWhichOpensInItsDesig
     // A colour letter that the creation handler never reaches.
     RunningPicker picker(L"R");
 
-    const HWND box = picker.WaitForBox();
-    if (!box) continue;
-    const HWND hidden_form = picker.Form();
-    EXPECT_FALSE(hidden_form && IsWindowVisible(hidden_form)) << "the window showed before the error box";
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(c.text, view.text);
-    EXPECT_TRUE(view.icon_shown) << "no icon in the box";
-    EXPECT_EQ("error", WaitForStandardIcon(box, "error"));
-    ASSERT_EQ(1u, view.buttons.size());
-    EXPECT_EQ(L"OK", view.buttons[0]);
-    const HWND owner = GetWindow(box, GW_OWNER);
-    EXPECT_TRUE(owner && ClassName(owner) == L"TApplication") << "the box does not belong to the program";
-
-    ASSERT_TRUE(PressOk(box));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box did not close";
+    if (!ExpectBoxBeforeWindow(picker, BoxKind::kError, c.text)) continue;
     const HWND form = picker.WaitForForm();
     if (!form) continue;
     const auto parts = FindPickerParts(form);

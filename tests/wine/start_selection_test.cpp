@@ -53,7 +53,7 @@ TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnte
     // The dialog: caption, the text unchanged, no icon, one OK button.
     const MessageBoxView view = ReadMessageBox(box);
     EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ("登録壁紙情報が得られません。=", Narrow(view.text));
+    EXPECT_EQ(Narrow(kNoRegisteredPictureText), Narrow(view.text));
     EXPECT_EQ(std::vector<std::wstring>{L"OK"}, view.buttons);
     for (HWND child : Children(box)) {
       const bool icon = _wcsicmp(ClassName(child).c_str(), L"Static") == 0 &&
@@ -103,7 +103,7 @@ TEST_F(StartSelection, MessageDialogTextIsInTheSystemMessageFontUnderVersion5And
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-  const std::wstring text = L"登録壁紙情報が得られません。=";
+  const std::wstring text = kNoRegisteredPictureText;
   RECT expected{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
   {
     Canvas canvas(1, 1);
@@ -160,15 +160,7 @@ TEST_F(StartSelection, AfterTheRegisteredPathsErrorAFailingFirstPreviewShowsItsO
   RunningPicker picker(L"R");
   for (const wchar_t* text : {L"ファイルが見つかりません.", L"ビットマップイメージが不正です."}) {
     SCOPED_TRACE(Narrow(text));
-    const HWND box = picker.WaitForBox();
-    ASSERT_TRUE(box);
-    const HWND form = picker.Form();
-    EXPECT_FALSE(form && IsWindowVisible(form)) << "the window showed before the box";
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(Narrow(text), Narrow(view.text));
-    EXPECT_TRUE(view.icon_shown) << "not an error box";
-    ASSERT_TRUE(PressOk(box));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box did not close";
+    ASSERT_TRUE(ExpectBoxBeforeWindow(picker, BoxKind::kError, text));
   }
   const HWND form = picker.WaitForForm();
   ASSERT_TRUE(form);

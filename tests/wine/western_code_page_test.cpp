@@ -41,21 +41,20 @@ TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
   const struct {
     const char* label;
     PictureFiles::Wallpaper folder;
+    BoxKind kind;
     const wchar_t* text;
   } cases[] = {
-      {"the error box: no picture folder", PictureFiles::Wallpaper::kAbsentWithWeb, L"ファイルが見つかりません."},
+      {"the error box: no picture folder", PictureFiles::Wallpaper::kAbsentWithWeb, BoxKind::kError,
+       L"ファイルが見つかりません."},
       // Nothing listed: the message that no picture matched.
-      {"the message dialog: an empty folder", PictureFiles::Wallpaper::kPresent, L"登録壁紙情報が得られません。="},
+      {"the message dialog: an empty folder", PictureFiles::Wallpaper::kPresent, BoxKind::kMessage,
+       kNoRegisteredPictureText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     PictureFiles files(c.folder);
     RunningPicker picker;
-    const HWND box = picker.WaitForBox();
-    ASSERT_TRUE(box);
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(L"nuvelto", view.caption);
-    EXPECT_EQ(c.text, view.text);
+    ASSERT_TRUE(ExpectBoxBeforeWindow(picker, c.kind, c.text));
   }
 }
 

@@ -113,24 +113,19 @@ void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& nam
   ASSERT_NO_FATAL_FAILURE(SetAttributes(path, attributes));
 }
 
-namespace {
-
-constexpr wchar_t kProgramDefaults[] = L"Software\\Wine\\AppDefaults\\nuvelto.exe";
-
-}  // namespace
-
-ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version) {
+ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version, const wchar_t* program)
+    : key_(std::wstring(L"Software\\Wine\\AppDefaults\\") + program) {
   HKEY key = nullptr;
-  LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, kProgramDefaults, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                nullptr);
+  LONG status =
+      RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
   if (status == ERROR_SUCCESS) {
     status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                             static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
   }
-  EXPECT_EQ(ERROR_SUCCESS, status) << "could not set the Windows version for nuvelto.exe";
+  EXPECT_EQ(ERROR_SUCCESS, status) << "could not set the Windows version for " << Narrow(program);
 }
 
-ProgramWindowsVersion::~ProgramWindowsVersion() { RegDeleteTreeW(HKEY_CURRENT_USER, kProgramDefaults); }
+ProgramWindowsVersion::~ProgramWindowsVersion() { RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()); }
 
 }  // namespace wine_test

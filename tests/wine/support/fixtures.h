@@ -62,14 +62,18 @@ class PictureFiles {
   std::vector<std::wstring> made_;  // files and folders, in the order made
 };
 
-// The Windows version Wine reports to nuvelto.exe (read at its start):
-// "winxp" gives major 5, "win7" major 6. Removed again on destruction.
+// The Windows version Wine reports to PROGRAM, nuvelto.exe unless told
+// otherwise (read at its start): "winxp" gives major 5, "win7" major 6.
+// Removed again on destruction.
 class ProgramWindowsVersion {
  public:
-  explicit ProgramWindowsVersion(const wchar_t* version);
+  explicit ProgramWindowsVersion(const wchar_t* version, const wchar_t* program = L"nuvelto.exe");
   ~ProgramWindowsVersion();
   ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
   ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
+
+ private:
+  std::wstring key_;  // the program's key under HKCU\Software\Wine\AppDefaults
 };
 
 }  // namespace wine_test

@@ -134,17 +134,32 @@ PickerWindow FindPickerParts(HWND form) {
 }
 
 HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker) {
+  if (!ExpectBoxBeforeWindow(picker, BoxKind::kMessage, kNoRegisteredPictureText)) return nullptr;
+  return picker.WaitForForm();
+}
+
+bool ExpectBoxBeforeWindow(RunningPicker& picker, BoxKind kind, const std::wstring& text) {
   const HWND box = picker.WaitForBox();
-  if (!box) return nullptr;
+  if (!box) return false;
+  const HWND form = picker.Form();
+  EXPECT_FALSE(form && IsWindowVisible(form)) << "the window showed before the box";
+  const HWND owner = GetWindow(box, GW_OWNER);
+  EXPECT_TRUE(owner && SameClass(owner, kApplicationClass)) << "the box does not belong to the program";
   const MessageBoxView view = ReadMessageBox(box);
   EXPECT_EQ(L"nuvelto", view.caption);
-  EXPECT_EQ(L"登録壁紙情報が得られません。=", view.text) << "not the registered-picture message";
-  EXPECT_FALSE(view.icon_shown) << "the message has an icon: an error box?";
-  if (!PressOk(box) || !WaitUntil([&] { return !IsWindow(box); })) {
-    ADD_FAILURE() << "the message did not close";
-    return nullptr;
+  EXPECT_EQ(Narrow(text), Narrow(view.text));
+  if (kind == BoxKind::kMessage) {
+    EXPECT_FALSE(view.icon_shown) << "the message has an icon: an error box?";
+  } else {
+    EXPECT_TRUE(view.icon_shown) << "the error box has no icon";
+    EXPECT_EQ("error", WaitForStandardIcon(box, "error"));
   }
-  return picker.WaitForForm();
+  EXPECT_EQ(std::vector<std::wstring>{L"OK"}, view.buttons);
+  if (!PressOk(box) || !WaitUntil([&] { return !IsWindow(box); })) {
+    ADD_FAILURE() << "the box did not close";
+    return false;
+  }
+  return true;
 }
 
 std::string EntriesText(const std::vector<std::wstring>& entries) {

@@ -87,6 +87,20 @@ PickerWindow FindPickerParts(HWND form);
 // opens is that message, closes it and returns the window once it shows.
 HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker);
 
+// The program's own message that the registered picture cannot be determined.
+inline constexpr wchar_t kNoRegisteredPictureText[] = L"登録壁紙情報が得られません。=";
+
+// What the program shows in a box before its window: its own message, without
+// an icon, or an error, with the error icon.
+enum class BoxKind { kMessage, kError };
+
+// Waits for the next box of PICKER and checks it as the user sees it while
+// the window is still hidden: owned by the program's application window, the
+// title as caption, TEXT, the icon of KIND and one OK button. Then presses OK
+// and waits for the box to close. False, with a failure, when no box came or
+// it did not close.
+bool ExpectBoxBeforeWindow(RunningPicker& picker, BoxKind kind, const std::wstring& text);
+
 // The entries of a combo box of another process, in list order; fails the
 // test when the combo box does not answer.
 std::vector<std::wstring> ComboEntries(HWND combo);

@@ -30,24 +30,10 @@ void ExpectStartOutcome(const StartOutcome& expected) {
   RunningPicker picker(L"R");
   if (!picker.Started()) return;
 
-  if (expected.box != StartOutcome::Box::kNone) {
-    const HWND box = picker.WaitForBox();
-    if (!box) return;
-    const HWND form = picker.Form();
-    EXPECT_FALSE(form && IsWindowVisible(form)) << "the window showed before the box";
-    const MessageBoxView view = ReadMessageBox(box);
-    EXPECT_EQ(L"nuvelto", view.caption);
-    if (expected.box == StartOutcome::Box::kMessage) {
-      EXPECT_EQ("登録壁紙情報が得られません。=", Narrow(view.text)) << "expected the message, not an error";
-      EXPECT_FALSE(view.icon_shown) << "the message has an icon";
-    } else {
-      EXPECT_EQ(Narrow(expected.error_text), Narrow(view.text)) << "expected an error box";
-      EXPECT_TRUE(view.icon_shown) << "the error box has no icon";
-    }
-    ASSERT_EQ(1u, view.buttons.size());
-    EXPECT_EQ(L"OK", view.buttons[0]);
-    ASSERT_TRUE(PressOk(box));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the box did not close";
+  if (expected.box == StartOutcome::Box::kMessage) {
+    if (!ExpectBoxBeforeWindow(picker, BoxKind::kMessage, kNoRegisteredPictureText)) return;
+  } else if (expected.box == StartOutcome::Box::kError) {
+    if (!ExpectBoxBeforeWindow(picker, BoxKind::kError, expected.error_text)) return;
   }
 
   const HWND form = picker.WaitForForm();
