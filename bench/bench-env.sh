@@ -17,7 +17,7 @@ bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 BENCH_ROOT=$NUVELTO_ROOT
 BENCH_BUILD="$BENCH_ROOT/build/bench"
 BENCH_PROBE="$BENCH_ROOT/build/win/bench/bench_probe.exe"
-BENCH_EXE_WIN=$(wine_path "$BENCH_ROOT/build/win/nuvelto.exe")
+BENCH_EXE_WIN=$(wine_path "$BENCH_ROOT/build/program/nuvelto.exe")
 BENCH_RUNS=${BENCH_RUNS:-5}
 
 bench_log() { printf '%s: %s\n' "${0##*/}" "$*" >&2; }
@@ -34,7 +34,7 @@ bench_prepare() {
   if [ "${NUVELTO_BENCH_NO_SETUP:-0}" != 1 ]; then
     "$BENCH_ROOT/scripts/setup.sh" >/dev/null
   fi
-  [ -f "$BENCH_ROOT/build/win/nuvelto.exe" ] || { bench_log "no build/win/nuvelto.exe (run scripts/setup.sh)"; exit 1; }
+  [ -f "$BENCH_ROOT/build/program/nuvelto.exe" ] || { bench_log "no build/program/nuvelto.exe (run scripts/setup.sh)"; exit 1; }
   mkdir -p "$BENCH_BUILD"
   cmake --build "$BENCH_ROOT/build/win" --target bench_probe >"$BENCH_BUILD/build.log" 2>&1 ||
     { cat "$BENCH_BUILD/build.log" >&2; exit 1; }

@@ -71,7 +71,7 @@ names=("${jpegs[@]}" bench-3840x2160.bmp)
 
 # The program runs throughout; each timed choice is one probe run, and each
 # djpeg run of a JPEG follows its choice, so that both see the machine alike.
-setsid "$WINE64" "$BENCH_ROOT/build/win/nuvelto.exe" </dev/null >"$BENCH_WORK/program.log" 2>&1 &
+setsid "$WINE64" "$BENCH_ROOT/build/program/nuvelto.exe" </dev/null >"$BENCH_WORK/program.log" 2>&1 &
 samples="$BENCH_WORK/samples"
 : >"$samples"
 bench_log "timing the preview, $BENCH_RUNS runs per picture"

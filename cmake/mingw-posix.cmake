@@ -1,16 +1,5 @@
-# Cross toolchain: Debian's MinGW-w64 (posix threads) for Windows x86-64.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Wine from the PATH runs what the build itself wants to run.
-find_program(NUVELTO_WINE NAMES wine64 wine)
-if(NUVELTO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${NUVELTO_WINE}")
-endif()
+# The test programs' toolchain: Debian's MinGW-w64 with the posix thread
+# model, whose libstdc++ has std::mutex and std::condition_variable, which
+# GoogleTest needs. Nothing built with it ships.
+set(NUVELTO_MINGW_THREADS posix)
+include("${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake")

@@ -30,14 +30,14 @@ for name in first second-build; do
   echo "== building $commit in $checkout"
   git clone -q --no-checkout "$root" "$checkout"
   git -C "$checkout" checkout -q --detach "$commit"
-  if ! cmake -S "$checkout" -B "$checkout/build/win" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-posix.cmake" -DCMAKE_BUILD_TYPE=Release \
+  if ! cmake -S "$checkout" -B "$checkout/build/program" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-win32.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DNUVELTO_BUILD_TESTS=OFF -DNUVELTO_LIBJPEG_DIR="$libjpeg" >"$work/$name.log" 2>&1 ||
-    ! cmake --build "$checkout/build/win" --target nuvelto >>"$work/$name.log" 2>&1; then
+    ! cmake --build "$checkout/build/program" --target nuvelto >>"$work/$name.log" 2>&1; then
     cat "$work/$name.log" >&2
     fail "the build in $checkout failed"
   fi
-  exes+=("$checkout/build/win/nuvelto.exe")
+  exes+=("$checkout/build/program/nuvelto.exe")
 done
 
 sha256sum "${exes[@]}"

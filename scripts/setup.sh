@@ -8,8 +8,10 @@
 #      packages: the tests, fuzz.sh and the benchmarks only check for them.
 #   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
 #   3. GoogleTest and libjpeg-turbo built for MinGW once, into build/deps
-#   4. build/win (MinGW: nuvelto.exe, wine_tests.exe) and build/native (host
-#      tests plus the ctest entries for the Wine groups)
+#   4. build/program (the shipped nuvelto.exe, MinGW with win32 threads),
+#      build/win (the Wine test programs and the benchmarks' probe, MinGW
+#      with posix threads, which GoogleTest needs) and build/native (host
+#      tests plus the ctest entries for the Wine groups and the build checks)
 #   5. dist/nuvelto.exe
 #
 # NUVELTO_BMPSUITE_DIR, when set, is passed to the MinGW build: the folder of
@@ -19,7 +21,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 build="$root/build"
 deps="$build/deps"
-toolchain="$root/cmake/mingw-posix.cmake"
+program_toolchain="$root/cmake/mingw-win32.cmake"
+test_toolchain="$root/cmake/mingw-posix.cmake"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -30,11 +33,12 @@ say() { printf '== %s\n' "$*"; }
 # fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
 # python3 for the seeds) and the benchmarks (djpeg).
 packages=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine wine64 xvfb x11-apps xdotool imagemagick
   fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
   locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
-  clang libclang-rt-dev libjpeg-turbo-progs
+  clang libclang-rt-dev libjpeg-turbo-progs clang-format
 )
 
 install_packages() {
@@ -88,7 +92,7 @@ build_gtest_mingw() {
   say "building GoogleTest $version for MinGW"
   rm -rf "$install" "$work"
   cmake -S /usr/src/googletest -B "$work" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$test_toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$install" >/dev/null
   cmake --build "$work"
   cmake --install "$work" >/dev/null
@@ -132,15 +136,21 @@ configure() {
 build_program() {
   local prefix_path
   prefix_path=$(IFS=';'; echo "${win_prefix_path[*]}")
-  say "building build/win (MinGW)"
-  configure "$build/win" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix_path" ${NUVELTO_BMPSUITE_DIR:+"-DNUVELTO_BMPSUITE_DIR=$NUVELTO_BMPSUITE_DIR"}
+  say "building build/program (MinGW, the shipped program)"
+  configure "$build/program" -DCMAKE_TOOLCHAIN_FILE="$program_toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DNUVELTO_BUILD_TESTS=OFF
+  cmake --build "$build/program"
+  say "building build/win (MinGW, the Wine tests)"
+  configure "$build/win" -DCMAKE_TOOLCHAIN_FILE="$test_toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix_path" -DNUVELTO_PROGRAM_EXE="$build/program/nuvelto.exe" \
+    ${NUVELTO_BMPSUITE_DIR:+"-DNUVELTO_BMPSUITE_DIR=$NUVELTO_BMPSUITE_DIR"}
   cmake --build "$build/win"
   say "building build/native"
-  configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DNUVELTO_WIN_BUILD="$build/win"
+  configure "$build/native" -DCMAKE_BUILD_TYPE=Release -DNUVELTO_WIN_BUILD="$build/win" \
+    -DNUVELTO_PROGRAM_EXE="$build/program/nuvelto.exe"
   cmake --build "$build/native"
   mkdir -p "$root/dist"
-  cp -f "$build/win/nuvelto.exe" "$root/dist/nuvelto.exe"
+  cp -f "$build/program/nuvelto.exe" "$root/dist/nuvelto.exe"
   say "dist/nuvelto.exe ready"
 }
 

@@ -11,7 +11,6 @@
 #include "platform/encoding.h"
 #include "platform/handles.h"
 #include "platform/modal.h"
-#include "platform/system.h"
 #include "platform/texts.h"
 
 namespace platform {
@@ -31,12 +30,6 @@ struct DialogState {
   std::exception_ptr error;  // what ended the dialog early, raised again once it is gone
 };
 
-// Systems before Vista (major version 5) know the structure without its last
-// member, iPaddedBorderWidth, and fail the call when told the longer size.
-UINT NonClientMetricsSize(int osMajorVersion) {
-  return osMajorVersion < 6 ? offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth) : sizeof(NONCLIENTMETRICSW);
-}
-
 // A dialog template with no controls; they are made when it opens.
 std::vector<WORD> EmptyDialogTemplate() {
   std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
@@ -49,7 +42,10 @@ std::vector<WORD> EmptyDialogTemplate() {
 
 void LayOut(HWND dialog, DialogState& state) {
   NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = NonClientMetricsSize(OsMajorVersion());
+  // The structure as the XP headers declare it, without Vista's last member
+  // (iPaddedBorderWidth): every system takes this size, while XP fails the
+  // call when told the longer one.
+  metrics.cbSize = sizeof(metrics);
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
   state.font.Reset(CreateFontIndirectW(&metrics.lfMessageFont));
 

@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""import_check.py EXE LISTS
+   import_check.py --must-refuse DLL!NAME EXE LISTS
+
+Checks that EXE starts on Windows XP x64 / Server 2003 x64 (NT 5.2), whose
+loader refuses a program before it runs when one of its imports is missing:
+
+  - the machine type is x86-64 and the image is PE32+;
+  - the subsystem is the Windows GUI and its version 5.02, so that no
+    later system is asked for;
+  - every imported DLL is one of the system DLLs that LISTS holds a list
+    of (LISTS/<dll>.txt, one exported name a line), and every function
+    imported by name is in its DLL's list.
+
+The import table is read from `x86_64-w64-mingw32-objdump -p`. Prints what it
+found, one line for each fault naming the DLL and the function; exits 1 on a
+fault, 2 when the file or the tool cannot be read.
+
+With --must-refuse the check is run on a program that imports DLL!NAME,
+which NT 5.2 lacks: it passes when the check fails and names exactly that
+import, so the check itself is shown to catch a newer function.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+GUI_SUBSYSTEM = 2
+SUBSYSTEM_VERSION = (5, 2)
+
+
+class Unreadable(Exception):
+    pass
+
+
+def dump(exe):
+    try:
+        result = subprocess.run([OBJDUMP, "-p", exe], capture_output=True, text=True, errors="replace")
+    except FileNotFoundError:
+        raise Unreadable(f"{OBJDUMP} not found (package binutils-mingw-w64-x86-64)")
+    if result.returncode != 0:
+        raise Unreadable(f"{OBJDUMP} -p {exe} failed: {result.stderr.strip()}")
+    return result.stdout
+
+
+def header_fields(text):
+    fields = {}
+    for line in text.splitlines():
+        match = re.match(r"^(Magic|Subsystem|MajorSubsystemVersion|MinorSubsystemVersion)\s+(\S+)", line)
+        if match:
+            fields[match.group(1)] = match.group(2)
+    match = re.search(r"file format (\S+)", text)
+    fields["format"] = match.group(1) if match else ""
+    return fields
+
+
+def imports(text):
+    """[(dll, name or None for an import by ordinal)] in table order."""
+    found = []
+    dll = None
+    in_table = False
+    for line in text.splitlines():
+        if line.startswith("The Import Tables"):
+            in_table = True
+            continue
+        if in_table and line and not line[0].isspace():
+            in_table = False
+        if not in_table:
+            continue
+        match = re.match(r"^\tDLL Name: (.+?)\s*$", line)
+        if match:
+            dll = match.group(1)
+            continue
+        # "\tvma  hint  name" for a name, "\tvma  ordinal  <none>" for an ordinal.
+        match = re.match(r"^\t[0-9a-fA-F]+\s+([0-9a-fA-F]+)\s+(\S+)", line)
+        if dll and match:
+            found.append((dll, None if match.group(2) == "<none>" else match.group(2)))
+    return found
+
+
+def faults(exe, lists):
+    text = dump(exe)
+    problems = []
+    fields = header_fields(text)
+    if fields["format"] != "pei-x86-64" or fields.get("Magic") != "020b":
+        problems.append(f"machine: {fields['format'] or 'unknown'} (magic {fields.get('Magic')}), not x86-64 PE32+")
+    if int(fields.get("Subsystem", "0"), 16) != GUI_SUBSYSTEM:
+        problems.append(f"subsystem: {fields.get('Subsystem')}, not the Windows GUI ({GUI_SUBSYSTEM})")
+    version = (int(fields.get("MajorSubsystemVersion", "0")), int(fields.get("MinorSubsystemVersion", "0")))
+    if version != SUBSYSTEM_VERSION:
+        problems.append("subsystem version: %d.%02d, not %d.%02d" % (version + SUBSYSTEM_VERSION))
+
+    table = imports(text)
+    if not table:
+        problems.append("no import table found")
+    exported = {}
+    for dll, name in table:
+        key = dll.lower()
+        if key not in exported:
+            path = os.path.join(lists, key.removesuffix(".dll") + ".txt")
+            if os.path.isfile(path):
+                with open(path) as names:
+                    exported[key] = set(line.strip() for line in names if line.strip())
+            else:
+                exported[key] = None
+                problems.append(f"{dll}: not a system DLL of NT 5.2 (no list in {lists})")
+        if name is not None and exported[key] is not None and name not in exported[key]:
+            problems.append(f"{dll}: {name} is not exported by NT 5.2")
+    dlls = sorted(set(dll for dll, _ in table))
+    print(f"{exe}: {len(table)} imports from {len(dlls)} DLLs ({', '.join(dlls)}), "
+          f"subsystem version {version[0]}.{version[1]:02d}, {fields['format']}")
+    return problems
+
+
+def main(argv):
+    refuse = None
+    if len(argv) == 5 and argv[1] == "--must-refuse":
+        refuse = argv[2]
+        argv = argv[:1] + argv[3:]
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    exe, lists = argv[1], argv[2]
+    if not os.path.isdir(lists):
+        print(f"no export lists in {lists}", file=sys.stderr)
+        return 2
+    try:
+        problems = faults(exe, lists)
+    except Unreadable as error:
+        print(error, file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem)
+    if refuse is None:
+        return 1 if problems else 0
+    dll, name = refuse.split("!", 1)
+    expected = f"{dll}: {name} is not exported by NT 5.2"
+    if any(problem.lower() == expected.lower() for problem in problems):
+        print(f"the check refuses {refuse}, as it must")
+        return 0
+    print(f"the check did not refuse {refuse}")
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
