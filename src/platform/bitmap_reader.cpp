@@ -18,13 +18,19 @@ constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBi
 [[noreturn]] void Invalid() { throw EInvalidGraphic(texts::kInvalidBitmap); }
 [[noreturn]] void ShortRead() { throw EReadError(texts::kStreamReadError); }
 
-// Reads little-endian values from the file, failing at its end.
+// Raised inside the reader when the headers go on past the bytes at hand.
+struct MoreBytesNeeded {};
+
+// Reads little-endian values from the first AVAILABLE bytes of a file of SIZE
+// bytes, failing at the file's end.
 class Reader {
  public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  Reader(const std::uint8_t* data, std::size_t available, std::size_t size)
+      : data_(data), available_(available), size_(size) {}
 
   const std::uint8_t* Take(std::size_t count) {
     if (count > size_ - pos_) ShortRead();
+    if (pos_ > available_ || count > available_ - pos_) throw MoreBytesNeeded{};
     const std::uint8_t* at = data_ + pos_;
     pos_ += count;
     return at;
@@ -44,6 +50,7 @@ class Reader {
 
  private:
   const std::uint8_t* data_;
+  std::size_t available_;
   std::size_t size_;
   std::size_t pos_ = 0;
 };
@@ -56,7 +63,6 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
   out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
-
 
 // What the file header and the info (or core) header say, as read.
 struct BitmapHeaders {
@@ -132,8 +138,15 @@ void CheckHeaders(const BitmapHeaders& headers) {
   const std::uint16_t bitCount = headers.bitCount;
   const std::uint32_t compression = headers.compression;
   switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: Invalid();
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      Invalid();
   }
   if (compression == kRle8 && bitCount != 8) Invalid();
   if (compression == kRle4 && bitCount != 4) Invalid();
@@ -208,9 +221,9 @@ void LocatePixels(Reader& file, const BitmapHeaders& headers, DeviceIndependentB
   }
   if (needed > size - file.Position()) ShortRead();
   dib.bitsSize = static_cast<std::size_t>(needed);
-  dib.bits = file.Take(dib.bitsSize);
+  dib.bitsOffset = file.Position();
   const auto sizeImage = static_cast<std::uint32_t>(dib.bitsSize);
-  constexpr std::size_t kSizeImageAt = 20;  // biSizeImage in the 40-byte info header
+  constexpr std::size_t kSizeImageAt = 20;                     // biSizeImage in the 40-byte info header
   std::memcpy(dib.info.data() + kSizeImageAt, &sizeImage, 4);  // the info is little-endian, as is the host
 }
 
@@ -220,19 +233,31 @@ void CheckPictureSize(std::int64_t width, std::int64_t height) {
   if (width < 0) width = -width;
   if (height < 0) height = -height;
   if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPicturePixels) {
-    throw EInvalidGraphic(FormatText(texts::kPictureTooLarge, std::to_string(width) + texts::kSizeSeparator + std::to_string(height)));
+    throw EInvalidGraphic(
+        FormatText(texts::kPictureTooLarge, std::to_string(width) + texts::kSizeSeparator + std::to_string(height)));
+  }
+}
+
+std::optional<DeviceIndependentBitmap> ReadBitmapHeaders(const std::uint8_t* head, std::size_t available,
+                                                         std::size_t fileSize) {
+  try {
+    Reader file(head, available, fileSize);
+    const BitmapHeaders headers = ParseHeaders(file);
+    CheckHeaders(headers);
+    const std::uint32_t colors = ColourCount(headers);
+    const std::uint8_t* table = file.Take(colors * headers.ColourEntrySize());
+    DeviceIndependentBitmap dib = BuildDescription(headers, table, colors);
+    LocatePixels(file, headers, dib);
+    return dib;
+  } catch (const MoreBytesNeeded&) {
+    return std::nullopt;
   }
 }
 
 std::optional<DeviceIndependentBitmap> ReadBitmapFile(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return std::nullopt;
-  Reader file(data, size);
-  const BitmapHeaders headers = ParseHeaders(file);
-  CheckHeaders(headers);
-  const std::uint32_t colors = ColourCount(headers);
-  const std::uint8_t* table = file.Take(colors * headers.ColourEntrySize());
-  DeviceIndependentBitmap dib = BuildDescription(headers, table, colors);
-  LocatePixels(file, headers, dib);
+  auto dib = ReadBitmapHeaders(data, size, size);  // all bytes at hand: never short of more
+  dib->bits = data + dib->bitsOffset;
   return dib;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/device_context.h"
 #include "platform/errors.h"
@@ -12,6 +11,11 @@
 namespace platform {
 namespace {
 
+int ColourCount(const BITMAPINFOHEADER& header) {
+  if (header.biBitCount > 8) return 0;
+  return header.biClrUsed ? static_cast<int>(header.biClrUsed) : 1 << header.biBitCount;
+}
+
 // Drops or repeats pixels (COLORONCOLOR) into a bitmap of the target's size
 // and of the picture's own format, then copies that to the device. Stretching
 // straight onto a device of another format makes the system convert the
@@ -19,27 +23,17 @@ namespace {
 // 100 ms for an 8K picture); within one format only the box's pixels are
 // touched. The pixels picked are the same either way. False when the scaled
 // copy cannot be made.
-bool StretchThroughScaledCopy(HDC dc, HDC source, HBITMAP bitmap, int width, int height, const Bounds& target) {
-  DIBSECTION section{};
-  if (GetObjectW(bitmap, sizeof section, &section) != sizeof section) return false;
-  std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-  *header = section.dsBmih;
-  header->biWidth = target.width;
-  header->biHeight = target.height;
-  header->biCompression = BI_RGB;
-  header->biSizeImage = 0;
-  if (header->biBitCount <= 8) {
-    header->biClrUsed =
-        GetDIBColorTable(source, 0, 256, reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER)));
-  }
-  void* bits = nullptr;
-  UniqueBitmap scaled(CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0));
+bool StretchThroughScaledCopy(HDC dc, const PixelView& pixels, const Bounds& target, ScaledCopy& copy) {
+  const HBITMAP scaled = copy.Fit(pixels.info->bmiHeader, target.width, target.height);
   if (!scaled) return false;
   UniqueMemoryDc scaledDc(CreateCompatibleDC(dc));
-  SelectedObject selected(scaledDc.Get(), scaled.Get());
+  SelectedObject selected(scaledDc.Get(), scaled);
+  if (const int colours = ColourCount(pixels.info->bmiHeader)) {
+    SetDIBColorTable(scaledDc.Get(), 0, static_cast<UINT>(colours), pixels.info->bmiColors);
+  }
   SetStretchBltMode(scaledDc.Get(), COLORONCOLOR);
-  StretchBlt(scaledDc.Get(), 0, 0, target.width, target.height, source, 0, 0, width, height, SRCCOPY);
+  StretchDIBits(scaledDc.Get(), 0, 0, target.width, target.height, 0, 0, pixels.width, pixels.height, pixels.bits,
+                pixels.info, DIB_RGB_COLORS, SRCCOPY);
   BitBlt(dc, target.left, target.top, target.width, target.height, scaledDc.Get(), 0, 0, SRCCOPY);
   return true;
 }
@@ -63,23 +57,44 @@ DibSection CreateSection(const BITMAPINFO& info) {
   return section;
 }
 
-void StretchBitmap(HDC dc, HBITMAP bitmap, int width, int height, int bitCount, int displayBits,
-                   const Bounds& target) {
-  if (!bitmap || target.width <= 0 || target.height <= 0 || width <= 0 || height <= 0) return;
-  UniqueMemoryDc memory(CreateCompatibleDC(dc));
-  SelectedObject selected(memory.Get(), bitmap);
+HBITMAP ScaledCopy::Fit(const BITMAPINFOHEADER& info, int width, int height) {
+  const int bitCount = info.biBitCount;
+  if (bitmap_ && bitCount == bitCount_ && width <= width_ && height <= height_) return bitmap_.Get();
+  bitmap_.Reset();
+  // The colour table is set at each drawing; a full one is room enough.
+  std::uint8_t storage[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)] = {};
+  auto* header = reinterpret_cast<BITMAPINFO*>(storage);
+  header->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  header->bmiHeader.biWidth = width;
+  header->bmiHeader.biHeight = height;
+  header->bmiHeader.biPlanes = 1;
+  header->bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+  header->bmiHeader.biCompression = BI_RGB;
+  header->bmiHeader.biClrUsed = static_cast<DWORD>(ColourCount(info));
+  WindowDc screen(nullptr);
+  void* bits = nullptr;
+  bitmap_.Reset(CreateDIBSection(screen.Get(), header, DIB_RGB_COLORS, &bits, nullptr, 0));
+  width_ = width;
+  height_ = height;
+  bitCount_ = bitCount;
+  return bitmap_.Get();
+}
+
+void StretchPixels(HDC dc, const PixelView& pixels, int displayBits, const Bounds& target, ScaledCopy& copy) {
+  if (!pixels.bits || target.width <= 0 || target.height <= 0 || pixels.width <= 0 || pixels.height <= 0) return;
   // Monochrome pictures keep the display's current mode; others drop or
   // repeat pixels, unless a palette display must halftone a richer picture.
-  if (bitCount != 1) {
-    if (displayBits <= 8 && bitCount > displayBits) {
+  if (pixels.bitCount != 1) {
+    if (displayBits <= 8 && pixels.bitCount > displayBits) {
       SetStretchBltMode(dc, HALFTONE);
       SetBrushOrgEx(dc, 0, 0, nullptr);
     } else {
       SetStretchBltMode(dc, COLORONCOLOR);
-      if (StretchThroughScaledCopy(dc, memory.Get(), bitmap, width, height, target)) return;
+      if (StretchThroughScaledCopy(dc, pixels, target, copy)) return;
     }
   }
-  StretchBlt(dc, target.left, target.top, target.width, target.height, memory.Get(), 0, 0, width, height, SRCCOPY);
+  StretchDIBits(dc, target.left, target.top, target.width, target.height, 0, 0, pixels.width, pixels.height,
+                pixels.bits, pixels.info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 }  // namespace platform

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <span>
 #include <vector>
 
 #include "platform/bitmap_reader.h"
@@ -22,57 +25,152 @@
 namespace platform {
 namespace {
 
+using FileBytes = std::span<const std::uint8_t>;
+
+// A picture's pixels and their description, kept for drawing.
+struct StoredPixels {
+  std::vector<std::uint8_t> info;  // header and colour table
+  const void* bits = nullptr;
+  int width = 0, height = 0, bitCount = 0;
+
+  PixelView View() const { return {reinterpret_cast<const BITMAPINFO*>(info.data()), bits, width, height, bitCount}; }
+};
+
+// Bitmap files whose rows the system draws as they stand in the file.
+bool DrawnAsStored(const DeviceIndependentBitmap& dib) {
+  constexpr std::uint32_t kRgb = 0;
+  return dib.compression == kRgb && dib.bitCount != 16;
+}
+
+// A pixel store of SIZE bytes; the system's lack of memory for it is the
+// error of a bitmap the system cannot make.
+PooledBlock TakePixels(PictureMemory& memory, std::size_t size) {
+  SetLastError(0);
+  try {
+    return memory.Take(MemoryUse::Pixels, size);
+  } catch (const std::bad_alloc&) {
+    BitmapCreationFailed();
+  }
+}
+
+// How much of a bitmap file is read first for its headers and colour table.
+constexpr std::size_t kBitmapHeadBytes = 64 * 1024;
+
 class TBitmap : public TGraphic {
  public:
-  TBitmap(const Bytes& file, int displayBits) : displayBits_(displayBits) {
-    const auto dib = ReadBitmapFile(file.data(), file.size());
-    if (!dib) return;  // 0 bytes: an empty picture
-    width_ = dib->width;
-    height_ = dib->height < 0 ? -dib->height : dib->height;
-    bitCount_ = dib->bitCount;
+  TBitmap(PictureFile& file, int displayBits, PictureMemory& memory) : displayBits_(displayBits), memory_(memory) {
+    const auto size = static_cast<std::size_t>(file.Size());
+    if (size == 0) return;  // an empty picture
 
-    // The pixels are kept in a section of the same depth (palette pictures
-    // with their colours, 16- and 32-bit ones as plain 32-bit), bottom-up;
-    // the system converts compressed, bit-field and top-down data into it.
-    const std::size_t colours =
-        dib->bitCount <= 8 ? (dib->info.size() - sizeof(BITMAPINFOHEADER)) / sizeof(RGBQUAD) : 0;
+    // The headers and colour table from the file's start; the pixels, when
+    // the system draws them as stored, go from the file straight into the
+    // pixel store, without a copy of the whole file in between.
+    PooledBlock bytes = memory.Take(MemoryUse::File, std::min(size, kBitmapHeadBytes));
+    bytes.SetUsed(file.Read(bytes.Data(), bytes.Used()));
+    auto dib = ReadBitmapHeaders(bytes.Data(), bytes.Used(), size);
+    if (dib && DrawnAsStored(*dib)) {
+      ReadStoredPixels(file, bytes, *dib);
+      return;
+    }
+    if (!dib || dib->bitsOffset + dib->bitsSize > bytes.Used()) {
+      // Long headers, or pixels to convert that lie past the first bytes.
+      bytes = PooledBlock();
+      file.Seek(0);
+      bytes = memory.Take(MemoryUse::File, size);
+      bytes.SetUsed(file.Read(bytes.Data(), size));
+      bytes.Settle();
+      dib = ReadBitmapFile(bytes.Data(), bytes.Used());
+      if (!dib) return;  // the file shrank to nothing meanwhile
+    }
+    dib->bits = bytes.Data() + dib->bitsOffset;
+    if (DrawnAsStored(*dib)) {
+      pixels_ = TakePixels(memory, dib->bitsSize);
+      std::memcpy(pixels_.Data(), dib->bits, dib->bitsSize);
+      pixels_.Settle();
+      Keep(*dib, pixels_.Data());
+    } else {
+      Convert(*dib);
+    }
+  }
+
+  int Width() const override { return stored_.width; }
+  int Height() const override { return stored_.height; }
+  void Draw(NativeDeviceContext dc, const Bounds& target) override {
+    StretchPixels(dc, stored_.View(), displayBits_, target, memory_.Copy());
+  }
+
+ private:
+  void ReadStoredPixels(PictureFile& file, const PooledBlock& head, const DeviceIndependentBitmap& dib) {
+    pixels_ = TakePixels(memory_, dib.bitsSize);
+    std::size_t done = 0;
+    if (dib.bitsOffset < head.Used()) {
+      done = std::min(head.Used() - dib.bitsOffset, dib.bitsSize);
+      std::memcpy(pixels_.Data(), head.Data() + dib.bitsOffset, done);
+    }
+    if (done < dib.bitsSize) {
+      file.Seek(dib.bitsOffset + done);
+      // A file that shrank since its size was read ends inside the pixels.
+      if (file.Read(pixels_.Data() + done, dib.bitsSize - done) != dib.bitsSize - done) {
+        throw EReadError(texts::kStreamReadError);
+      }
+    }
+    pixels_.Settle();
+    Keep(dib, pixels_.Data());
+  }
+
+  void Keep(const DeviceIndependentBitmap& dib, const void* bits) {
+    stored_.info = dib.info;
+    stored_.bits = bits;
+    stored_.width = dib.width;
+    stored_.height = dib.height < 0 ? -dib.height : dib.height;
+    stored_.bitCount = dib.bitCount;
+  }
+
+  // Compressed, bit-field and 16-bit pixels: the system converts them into
+  // a section of the same depth (palette pictures with their colours, 16-
+  // and 32-bit ones as plain 32-bit), bottom-up.
+  void Convert(const DeviceIndependentBitmap& dib) {
+    const int height = dib.height < 0 ? -dib.height : dib.height;
+    const std::size_t colours = dib.bitCount <= 8 ? (dib.info.size() - sizeof(BITMAPINFOHEADER)) / sizeof(RGBQUAD) : 0;
     std::vector<std::uint8_t> target(sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD));
-    std::memcpy(target.data(), dib->info.data(), target.size());
+    std::memcpy(target.data(), dib.info.data(), target.size());
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(target.data());
-    header->biHeight = height_;
+    header->biHeight = height;
     header->biCompression = BI_RGB;
     header->biSizeImage = 0;
-    if (dib->bitCount == 16 || dib->bitCount == 32) header->biBitCount = 32;
+    if (dib.bitCount == 16 || dib.bitCount == 32) header->biBitCount = 32;
     DibSection section = CreateSection(*reinterpret_cast<BITMAPINFO*>(target.data()));
 
     WindowDc screen(nullptr);
     SetLastError(0);
-    if (SetDIBits(screen.Get(), section.bitmap.Get(), 0, static_cast<UINT>(height_), dib->bits,
-                  reinterpret_cast<const BITMAPINFO*>(dib->info.data()), DIB_RGB_COLORS) == 0) {
+    if (SetDIBits(screen.Get(), section.bitmap.Get(), 0, static_cast<UINT>(height), dib.bits,
+                  reinterpret_cast<const BITMAPINFO*>(dib.info.data()), DIB_RGB_COLORS) == 0) {
       BitmapCreationFailed();
     }
-    bitmap_ = std::move(section.bitmap);
+    section_ = std::move(section.bitmap);
+    stored_.info = std::move(target);
+    stored_.bits = section.bits;
+    stored_.width = dib.width;
+    stored_.height = height;
+    stored_.bitCount = dib.bitCount;
   }
 
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
-  void Draw(NativeDeviceContext dc, const Bounds& target) override {
-    StretchBitmap(dc, bitmap_.Get(), width_, height_, bitCount_, displayBits_, target);
-  }
-
- private:
   int displayBits_;
-  int width_ = 0, height_ = 0, bitCount_ = 0;
-  UniqueBitmap bitmap_;
+  PictureMemory& memory_;
+  PooledBlock pixels_;    // the pixels as stored in the file
+  UniqueBitmap section_;  // or as the system converted them
+  StoredPixels stored_;
 };
 
-// Decoded JPEG rows go straight into a top-down bitmap section.
-class SectionCanvas : public JpegCanvas {
+// Decoded JPEG rows go straight into a top-down pixel store of the pool.
+class StoreCanvas : public JpegCanvas {
  public:
+  explicit StoreCanvas(PictureMemory& memory) : memory_(memory) {}
+
   std::uint8_t* Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) override {
     const int bitCount = layout.format == JpegPixels::Bgr24 ? 24 : 8;
-    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + layout.palette.size() * sizeof(RGBQUAD));
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    pixels.info.assign(sizeof(BITMAPINFOHEADER) + layout.palette.size() * sizeof(RGBQUAD), 0);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(pixels.info.data());
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = layout.width;
     header->biHeight = -layout.height;
@@ -80,28 +178,33 @@ class SectionCanvas : public JpegCanvas {
     header->biBitCount = static_cast<WORD>(bitCount);
     header->biCompression = BI_RGB;
     header->biClrUsed = static_cast<DWORD>(layout.palette.size());
-    auto* colours = reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
+    auto* colours = reinterpret_cast<RGBQUAD*>(pixels.info.data() + sizeof(BITMAPINFOHEADER));
     for (std::size_t i = 0; i < layout.palette.size(); ++i) {
       const std::uint32_t rgb = layout.palette[i];
       colours[i] = {static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
     }
-    section = CreateSection(*reinterpret_cast<BITMAPINFO*>(info.data()));
-    bitCount_ = bitCount;
     stride = ((static_cast<std::ptrdiff_t>(layout.width) * bitCount + 31) / 32) * 4;
-    return static_cast<std::uint8_t*>(section.bits);
+    block = TakePixels(memory_, static_cast<std::size_t>(stride) * layout.height);
+    pixels.bits = block.Data();
+    pixels.width = layout.width;
+    pixels.height = layout.height;
+    pixels.bitCount = bitCount;
+    return block.Data();
   }
-  int BitCount() const { return bitCount_; }
-  DibSection section;
+
+  PooledBlock block;
+  StoredPixels pixels;
 
  private:
-  int bitCount_ = 0;
+  PictureMemory& memory_;
 };
 
 class TJPEGImage : public TGraphic {
  public:
-  TJPEGImage(Bytes file, int displayBits) : file_(std::move(file)), displayBits_(displayBits) {
-    if (file_.empty()) return;  // an empty file fails when first drawn
-    header_ = ReadJpegHeader(file_.data(), file_.size());
+  TJPEGImage(PooledBlock file, int displayBits, PictureMemory& memory)
+      : file_(std::move(file)), displayBits_(displayBits), memory_(memory) {
+    if (file_.Used() == 0) return;  // an empty file fails when first drawn
+    header_ = ReadJpegHeader(file_.Data(), file_.Used());
     CheckPictureSize(header_.width, header_.height);
   }
 
@@ -113,37 +216,40 @@ class TJPEGImage : public TGraphic {
       // Tried once: after a failure the rows decoded so far are shown and
       // the error is not raised again.
       decodeTried_ = true;
-      SectionCanvas canvas;
+      StoreCanvas canvas(memory_);
       try {
-        DecodeJpeg(file_.data(), file_.size(), displayBits_ <= 8, canvas);
+        DecodeJpeg(file_.Data(), file_.Used(), displayBits_ <= 8, canvas);
       } catch (...) {
         Keep(canvas);
         throw;
       }
       Keep(canvas);
     }
-    StretchBitmap(dc, bitmap_.Get(), header_.width, header_.height, bitCount_, displayBits_, target);
+    StretchPixels(dc, stored_.View(), displayBits_, target, memory_.Copy());
   }
 
  private:
-  // Takes the decoded pixels; the file's bytes are not needed any more.
-  void Keep(SectionCanvas& canvas) {
-    bitmap_ = std::move(canvas.section.bitmap);
-    bitCount_ = canvas.BitCount();
-    Bytes().swap(file_);
+  // Takes the decoded pixels; the file's bytes are not needed any more and
+  // go back to the pool for the next picture.
+  void Keep(StoreCanvas& canvas) {
+    canvas.block.Settle();
+    pixels_ = std::move(canvas.block);
+    stored_ = std::move(canvas.pixels);
+    file_ = PooledBlock();
   }
 
-  Bytes file_;
+  PooledBlock file_;
   int displayBits_;
+  PictureMemory& memory_;
   JpegHeader header_;
   bool decodeTried_ = false;
-  UniqueBitmap bitmap_;
-  int bitCount_ = 0;
+  PooledBlock pixels_;
+  StoredPixels stored_;
 };
 
 class TIcon : public TGraphic {
  public:
-  explicit TIcon(const Bytes& file) {
+  explicit TIcon(FileBytes file) {
     // The icon directory: reserved 0, type 1, a count, then 16-byte entries.
     auto u16 = [&](std::size_t at) { return static_cast<unsigned>(file[at] | file[at + 1] << 8); };
     auto u32 = [&](std::size_t at) { return static_cast<std::size_t>(u16(at) | u16(at + 2) << 16); };
@@ -170,7 +276,7 @@ class TIcon : public TGraphic {
 
 class TMetafile : public TGraphic {
  public:
-  TMetafile(const Bytes& file, bool enhanced) {
+  TMetafile(FileBytes file, bool enhanced) {
     if (enhanced) {
       metafile_.Reset(SetEnhMetaFileBits(static_cast<UINT>(file.size()), file.data()));
     } else {
@@ -185,9 +291,10 @@ class TMetafile : public TGraphic {
       std::memcpy(box, file.data() + 6, sizeof box);
       std::memcpy(&inch, file.data() + 14, sizeof inch);
       if (inch == 0) throw EInvalidGraphic(texts::kInvalidMetafile);
-      METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(box[2] - box[0], 2540, inch), MulDiv(box[3] - box[1], 2540, inch), nullptr};
-      metafile_.Reset(SetWinMetaFileBits(static_cast<UINT>(file.size() - kPlaceableSize),
-                                         file.data() + kPlaceableSize, nullptr, &picture));
+      METAFILEPICT picture{MM_ANISOTROPIC, MulDiv(box[2] - box[0], 2540, inch), MulDiv(box[3] - box[1], 2540, inch),
+                           nullptr};
+      metafile_.Reset(SetWinMetaFileBits(static_cast<UINT>(file.size() - kPlaceableSize), file.data() + kPlaceableSize,
+                                         nullptr, &picture));
     }
     if (!metafile_) throw EInvalidGraphic(texts::kInvalidMetafile);
     ENHMETAHEADER header{};
@@ -216,13 +323,14 @@ struct RegisteredType {
 };
 
 constexpr RegisteredType kRegisteredTypes[] = {
-    {"wmf", PictureType::Metafile}, {"emf", PictureType::EnhancedMetafile}, {"ico", PictureType::Icon},
-    {"bmp", PictureType::Bitmap},   {"jpeg", PictureType::Jpeg},            {"jpg", PictureType::Jpeg},
+    {"wmf", PictureType::Metafile}, {"emf", PictureType::EnhancedMetafile},
+    {"ico", PictureType::Icon},     {"bmp", PictureType::Bitmap},
+    {"jpeg", PictureType::Jpeg},    {"jpg", PictureType::Jpeg},
 };
 
 }  // namespace
 
-std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel) {
+std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel, PictureMemory& memory) {
   const std::string extension = FileExtension(path, IsAnsiLeadByte);
   const std::string key = LowerAscii(extension);
   const RegisteredType* found = nullptr;
@@ -231,13 +339,23 @@ std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBi
   }
   if (!found) throw EInvalidGraphic(FormatText(texts::kUnknownExtension, AnsiToUtf8(extension)));
 
-  Bytes file = ReadWholeFile(path);
+  if (found->type == PictureType::Bitmap) {
+    PictureFile file(path);
+    return std::make_unique<TBitmap>(file, displayBitsPerPixel, memory);
+  }
+  PooledBlock file = ReadWholeFile(path, memory);
+  const FileBytes bytes(file.Data(), file.Used());
   switch (found->type) {
-    case PictureType::Bitmap: return std::make_unique<TBitmap>(file, displayBitsPerPixel);
-    case PictureType::Jpeg: return std::make_unique<TJPEGImage>(std::move(file), displayBitsPerPixel);
-    case PictureType::Icon: return std::make_unique<TIcon>(file);
-    case PictureType::EnhancedMetafile: return std::make_unique<TMetafile>(file, true);
-    case PictureType::Metafile: return std::make_unique<TMetafile>(file, false);
+    case PictureType::Jpeg:
+      return std::make_unique<TJPEGImage>(std::move(file), displayBitsPerPixel, memory);
+    case PictureType::Icon:
+      return std::make_unique<TIcon>(bytes);
+    case PictureType::EnhancedMetafile:
+      return std::make_unique<TMetafile>(bytes, true);
+    case PictureType::Metafile:
+      return std::make_unique<TMetafile>(bytes, false);
+    case PictureType::Bitmap:
+      break;
   }
   return nullptr;
 }

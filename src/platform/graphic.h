@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/native.h"
+#include "platform/picture_memory.h"
 
 namespace platform {
 
@@ -21,7 +22,8 @@ class TGraphic {
 
 // Loads a picture file by its extension (letter case ignored): bmp, jpg,
 // jpeg, ico, emf, wmf. An unregistered extension is refused before the file
-// is opened. The file is read in full and closed at once.
-std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel);
+// is opened. The file is read in full and closed at once. The picture's
+// pixels and the file's bytes are taken from MEMORY, which must outlive it.
+std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel, PictureMemory& memory);
 
 }  // namespace platform

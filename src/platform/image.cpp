@@ -13,7 +13,8 @@ TImage::TImage(TForm& form, Bounds bounds) : TControl(form, bounds) {}
 TImage::~TImage() = default;
 
 void TImage::LoadFromFile(const std::string& path) {
-  auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel());
+  memory_.TrimWhenIdle(form_.Handle());
+  auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel(), memory_);
   picture_ = std::move(picture);
   form_.InvalidateArea(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
 }
@@ -22,6 +23,7 @@ void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
   // The form has painted its background beneath the whole box already, so
   // whatever the picture leaves uncovered shows the window's colour.
+  memory_.TrimWhenIdle(form_.Handle());
   const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), bounds_.width, bounds_.height);
   try {
     picture_->Draw(dc, {bounds_.left, bounds_.top, size.width, size.height});

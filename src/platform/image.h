@@ -7,6 +7,7 @@
 
 #include "platform/controls.h"
 #include "platform/graphic.h"
+#include "platform/picture_memory.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ class TImage : public TControl {
   void BoundsChanged(const Bounds& old) override;
 
  private:
+  PictureMemory memory_;  // before the picture, which takes its memory from it
   std::unique_ptr<TGraphic> picture_;
   std::exception_ptr drawError_;
 };

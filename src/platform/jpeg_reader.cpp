@@ -2,9 +2,10 @@
 
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
+#include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/bitmap_reader.h"
 #include "platform/texts.h"
@@ -128,6 +129,15 @@ bool ReadRows(Decompressor& jpeg, std::uint8_t* top, std::ptrdiff_t stride) {
   return true;
 }
 
+// Clears the rows from the one being decoded when an error came to the end:
+// a canvas may hold an earlier picture's pixels there.
+void ClearRowsLeft(const jpeg_decompress_struct& info, std::uint8_t* top, std::ptrdiff_t stride) {
+  const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * info.output_components;
+  for (JDIMENSION row = info.output_scanline; row < info.output_height; ++row) {
+    std::memset(top + static_cast<std::ptrdiff_t>(row) * stride, 0, rowBytes);
+  }
+}
+
 JpegLayout LayoutOf(const jpeg_decompress_struct& info) {
   JpegLayout layout;
   layout.width = static_cast<int>(info.output_width);
@@ -168,7 +178,10 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour,
   if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
   std::ptrdiff_t stride = 0;
   std::uint8_t* top = canvas.Allocate(LayoutOf(jpeg.Info()), stride);
-  if (!ReadRows(jpeg, top, stride)) throw EJPEG(jpeg.LastError());
+  if (!ReadRows(jpeg, top, stride)) {
+    ClearRowsLeft(jpeg.Info(), top, stride);
+    throw EJPEG(jpeg.LastError());
+  }
 }
 
 }  // namespace platform

@@ -54,7 +54,8 @@ class JpegCanvas {
 // Decodes at full size with the floating-point inverse DCT, fancy upsampling
 // and block smoothing. Grayscale pictures, and colour pictures when
 // quantizeColour is set, are reduced to 236 colours with Floyd-Steinberg
-// dithering. Raises EJPEG; rows decoded before an error stay in the canvas.
+// dithering. Raises EJPEG; rows decoded before an error stay in the canvas,
+// and the rows after them are cleared to 0.
 void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour, JpegCanvas& canvas);
 
 }  // namespace platform

@@ -23,8 +23,8 @@
 namespace wine_test {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                   kYellow = RGB(255, 255, 0), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
+                   kWhite = RGB(255, 255, 255);
 constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 
 // An icon file with one 24-bit image of SIZE x SIZE in the four colours,
@@ -92,9 +92,16 @@ Bytes PlaceableMetafileFile(int width, int height) {
   GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
   DeleteMetaFile(metafile);
 
-  std::vector<std::uint16_t> header = {0xCDD7, 0x9AC6, 0,  // key, handle
-                                       0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                                       96, 0, 0};  // units an inch, reserved
+  std::vector<std::uint16_t> header = {0xCDD7,
+                                       0x9AC6,
+                                       0,  // key, handle
+                                       0,
+                                       0,
+                                       static_cast<std::uint16_t>(width),
+                                       static_cast<std::uint16_t>(height),
+                                       96,
+                                       0,
+                                       0};  // units an inch, reserved
   std::uint16_t checksum = 0;
   for (std::uint16_t word : header) checksum ^= word;
   header.push_back(checksum);
@@ -164,11 +171,12 @@ TEST_F(PictureKinds, IconsAndMetafilesLoadWithTheirSizeAndDrawUpright) {
       {"enhanced metafile", L"nuvelto-kind.emf", EnhancedMetafileFile(40, 20), 0, 0},
       {"placeable Windows metafile, upper-case extension", L"nuvelto-kind.WMF", PlaceableMetafileFile(40, 20), 0, 0},
   };
+  platform::PictureMemory memory;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::unique_ptr<platform::TGraphic> picture;
     try {
-      picture = platform::LoadPictureFile(Write(c.name, c.file), 32);
+      picture = platform::LoadPictureFile(Write(c.name, c.file), 32, memory);
     } catch (const platform::Exception& error) {
       ADD_FAILURE() << "refused: " << error.Message();
       continue;
@@ -219,11 +227,12 @@ TEST_F(PictureKinds, DamagedIconsAndMetafilesAreRefusedWithTheKindsMessage) {
       {"enhanced metafile of text", L"nuvelto-bad7.emf", Bytes(200, 'x'), texts::kInvalidMetafile},
       {"empty enhanced metafile", L"nuvelto-bad8.emf", Bytes(), texts::kInvalidMetafile},
   };
+  platform::PictureMemory memory;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string path = Write(c.name, c.file);
     try {
-      platform::LoadPictureFile(path, 32);
+      platform::LoadPictureFile(path, 32, memory);
       ADD_FAILURE() << "loaded";
     } catch (const platform::EInvalidGraphic& error) {
       EXPECT_EQ(c.message, error.Message());
