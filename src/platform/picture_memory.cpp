@@ -127,16 +127,4 @@ void PictureMemory::Trim() {
   copy_->Reset();
 }
 
-std::size_t PictureMemory::BytesInUse() const {
-  std::size_t bytes = 0;
-  for (const auto& slot : slots_) bytes += slot->taken ? slot->memory.Size() : 0;
-  return bytes;
-}
-
-std::size_t PictureMemory::SpareBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& slot : slots_) bytes += slot->taken ? 0 : slot->memory.Size();
-  return bytes;
-}
-
 }  // namespace platform

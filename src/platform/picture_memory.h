@@ -78,10 +78,6 @@ class PictureMemory {
   // What TrimWhenIdle does when the time has come.
   void Trim();
 
-  // Committed bytes held: in use, and spare.
-  std::size_t BytesInUse() const;
-  std::size_t SpareBytes() const;
-
  private:
   friend class PooledBlock;
   void Returned(PooledBlock::Slot* slot);

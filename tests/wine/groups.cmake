@@ -22,6 +22,8 @@ set(NUVELTO_WINE_GROUPS
   PreviewFailures
   PreviewFiles
   PreviewSoak
+  PreviewReuse
+  PictureMemory
   BitmapSuite
   PictureKinds
   ComboBoxContract

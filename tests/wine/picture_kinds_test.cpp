@@ -92,16 +92,11 @@ Bytes PlaceableMetafileFile(int width, int height) {
   GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
   DeleteMetaFile(metafile);
 
-  std::vector<std::uint16_t> header = {0xCDD7,
-                                       0x9AC6,
-                                       0,  // key, handle
-                                       0,
-                                       0,
-                                       static_cast<std::uint16_t>(width),
-                                       static_cast<std::uint16_t>(height),
-                                       96,
-                                       0,
-                                       0};  // units an inch, reserved
+  std::vector<std::uint16_t> header = {
+      0xCDD7, 0x9AC6,
+      0,  // key, handle
+      0,      0,      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 96,
+      0,      0};  // units an inch, reserved
   std::uint16_t checksum = 0;
   for (std::uint16_t word : header) checksum ^= word;
   header.push_back(checksum);
@@ -140,23 +135,10 @@ std::string Mismatch(const Canvas& canvas, int width, int height, const Quadrant
 
 class PictureKinds : public ::testing::Test {
  protected:
-  // Writes the file in the temporary folder and returns its ANSI path.
-  std::string Write(const std::wstring& name, const Bytes& bytes) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = folder + name;
-    WriteFileBytes(path, bytes);
-    written_.push_back(path);
-    char ansi[MAX_PATH * 2] = "";
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
-    return ansi;
-  }
-  void TearDown() override {
-    for (const std::wstring& path : written_) DeleteFileW(path.c_str());
-  }
+  std::string Write(const std::wstring& name, const Bytes& bytes) { return files_.Write(name, bytes); }
 
  private:
-  std::vector<std::wstring> written_;
+  TemporaryFiles files_;
 };
 
 TEST_F(PictureKinds, IconsAndMetafilesLoadWithTheirSizeAndDrawUpright) {

@@ -35,4 +35,19 @@ void WriteFileBytes(const std::wstring& path, const Bytes& bytes) {
   ASSERT_TRUE(ok && (bytes.empty() || written == bytes.size())) << "cannot write " << Narrow(path);
 }
 
+TemporaryFiles::~TemporaryFiles() {
+  for (const std::wstring& path : written_) DeleteFileW(path.c_str());
+}
+
+std::string TemporaryFiles::Write(const std::wstring& name, const Bytes& bytes) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = folder + name;
+  WriteFileBytes(path, bytes);
+  written_.push_back(path);
+  char ansi[MAX_PATH * 2] = "";
+  WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, ansi, sizeof ansi, nullptr, nullptr);
+  return ansi;
+}
+
 }  // namespace wine_test

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "support/gui.h"
 
@@ -87,6 +89,41 @@ std::string WaitForPreview(HWND form, const ExpectedPreview& expected) {
   std::string wrong;
   WaitUntil([&] { return (wrong = PreviewMismatch(BoxOnScreen(form), expected)).empty(); }, kScreenPatience);
   return wrong;
+}
+
+std::string BoxDifference(const BoxOnScreen& box, const BoxOnScreen& expected) {
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < kBoxHeight; ++y) {
+    for (int x = 0; x < kBoxWidth; ++x) {
+      if (box.At(x, y) == expected.At(x, y)) continue;
+      if (count++ == 0) {
+        char where[32];
+        std::snprintf(where, sizeof where, "(%d,%d) ", x, y);
+        first = where + Rgb(box.At(x, y)) + " instead of " + Rgb(expected.At(x, y));
+      }
+    }
+  }
+  return count ? std::to_string(count) + " pixels differ, the first at " + first : "";
+}
+
+std::string WaitForBox(HWND form, const BoxOnScreen& expected) {
+  std::string wrong;
+  WaitUntil([&] { return (wrong = BoxDifference(BoxOnScreen(form), expected)).empty(); }, kScreenPatience);
+  return wrong;
+}
+
+BoxOnScreen SettledBox(HWND form, const BoxOnScreen& before) {
+  BoxOnScreen last = before;
+  WaitUntil(
+      [&] {
+        BoxOnScreen now(form);
+        const bool settled = !(now == before) && now == last;
+        last = std::move(now);
+        return settled;
+      },
+      kScreenPatience, 100);
+  return last;
 }
 
 }  // namespace wine_test

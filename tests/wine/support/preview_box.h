@@ -31,6 +31,7 @@ class BoxOnScreen {
  public:
   explicit BoxOnScreen(HWND form);
   COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kBoxWidth + x]; }
+  bool operator==(const BoxOnScreen& other) const { return pixels_ == other.pixels_; }
   // How many pixels of the box differ from COLOUR.
   int CountOtherThan(COLORREF colour) const;
 
@@ -44,5 +45,14 @@ class BoxOnScreen {
 std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expected);
 // PreviewMismatch once the box matches or kScreenPatience has run out.
 std::string WaitForPreview(HWND form, const ExpectedPreview& expected);
+
+// Where the box differs from EXPECTED pixel by pixel: how many pixels, and
+// the first of them; "" when nowhere.
+std::string BoxDifference(const BoxOnScreen& box, const BoxOnScreen& expected);
+// BoxDifference once the box shows EXPECTED or kScreenPatience has run out.
+std::string WaitForBox(HWND form, const BoxOnScreen& expected);
+// The box once it shows something else than BEFORE and has stayed the same
+// for a moment (or kScreenPatience has run out).
+BoxOnScreen SettledBox(HWND form, const BoxOnScreen& before);
 
 }  // namespace wine_test
