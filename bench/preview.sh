@@ -2,37 +2,41 @@
 # Preview benchmark: how long nuvelto takes from a change of selection to the
 # picture painted in its preview box, under Wine, for large pictures; beside
 # it the time Debian's djpeg needs to decode the same JPEG natively; and the
-# program's peak memory with the 7680 x 4320 picture shown.
+# program's memory: its peak, and what it holds once idle again.
 #
-#   bench/preview.sh            (BENCH_RUNS=N for N runs per figure, default 5;
-#                                NUVELTO_BENCH_NO_SETUP=1 skips scripts/setup.sh)
+#   bench/preview.sh            (BENCH_RUNS=N for N runs per picture, default 5;
+#                                NUVELTO_BENCH_NO_SETUP=1 skips scripts/setup.sh;
+#                                NUVELTO_BENCH_PROGRAM=/path/to/nuvelto.exe
+#                                measures another build of the program)
 #
 # Pictures (generated once into build/bench/pictures, fixed seeds):
 #   bench-1920x1080.jpg, bench-3840x2160.jpg, bench-7680x4320.jpg
 #       ImageMagick plasma, quality 90: photo-like detail everywhere
 #   bench-3840x2160.bmp    the same plasma as a 24-bit bitmap
-#   reference.bmp          16 x 9 magenta: shown before every timed choice
+#   reference.bmp          16 x 9 magenta: the small picture between the views
 #
-# How a choice is timed (bench/probe/preview_modes.cpp, `choose`): the program runs
-# throughout, and one probe run per timed choice first chooses reference.bmp
-# and waits until three pixels of the box are magenta on the screen; then it
-# takes the time, chooses the picture (CB_SETCURSEL plus WM_COMMAND/
-# CBN_SELCHANGE to the form, as a user's choice arrives) and polls the same
-# pixels with GetPixel on the screen until none is magenta. That span covers
-# reading the file, the JPEG decode in the first WM_PAINT, the StretchBlt
-# into the box and Wine putting the pixels on the X screen. "handler" is
-# when the form's WM_COMMAND returned (file read, header read; for a bitmap,
-# the bitmap made), "painted" when the pixels changed.
+# One run of a picture (bench/probe/preview_modes.cpp, `views`) starts the
+# program afresh on reference.bmp and times its first view of the picture
+# ("first"); then it goes back to reference.bmp and to the picture again, 9
+# times ("steady", the median of the 9). A choice is CB_SETCURSEL plus
+# WM_COMMAND/CBN_SELCHANGE to the form, as a user's choice arrives, timed
+# until three pixels of the box on the screen are no longer magenta. That
+# span covers reading the file, the JPEG decode in the first WM_PAINT, the
+# StretchBlt into the box and Wine putting the pixels on the X screen.
+# "handler" is when the form's WM_COMMAND returned (file read, header read;
+# for a bitmap, its pixels read). At the end the run goes back to
+# reference.bmp and reads the memory 5 s later ("idle").
 #
 # djpeg: `djpeg -dct float -outfile /dev/null FILE` (PPM output), wall time,
-# run right after each timed choice of the same file, so that both figures
-# come from the same moments of the machine. Figures are medians over the runs.
+# run 3 times right after each run of the program, so that both figures come
+# from the same moments of the machine; a run's ratio is the program's time
+# over the median of its djpeg runs. Figures are medians over the runs.
 #
-# Where the time goes: the program's own reader (DecodeJpeg) and the same
+# Where the time goes: the program's reader (DecodeJpeg) and the same
 # libjpeg build inside the probe under Wine ("decode"), decoding into a
-# 24-bit bitmap section as the program does; that section shrunk into a
-# 180 x 101 32-bit bitmap with StretchBlt (COLORONCOLOR), as the box draws it
-# ("stretch"), or through a 180 x 101 24-bit bitmap first ("stretch 24").
+# 24-bit bitmap section; that section shrunk into a 180 x 101 32-bit bitmap
+# with StretchBlt (COLORONCOLOR) straight ("stretch"), or through a 180 x 101
+# 24-bit bitmap first ("stretch 24"), as the box draws it.
 #
 # Memory: GetProcessMemoryInfo of the program, read by the probe. Wine 8
 # fills it from the process's /proc status (server/process.c): the peak
@@ -66,45 +70,60 @@ cp "$pictures"/*.jpg "$pictures"/*.bmp "$BENCH_WALLPAPER/"
 BENCH_REGISTERED=reference.bmp
 bench_start_server
 
+program_win=$BENCH_EXE_WIN
+[ -n "${NUVELTO_BENCH_PROGRAM:-}" ] && program_win=$(wine_path "$NUVELTO_BENCH_PROGRAM")
 jpegs=(bench-1920x1080.jpg bench-3840x2160.jpg bench-7680x4320.jpg)
 names=("${jpegs[@]}" bench-3840x2160.bmp)
+changes=9
+idle_ms=5000
 
-# The program runs throughout; each timed choice is one probe run, and each
-# djpeg run of a JPEG follows its choice, so that both see the machine alike.
-setsid "$WINE64" "$BENCH_ROOT/build/program/nuvelto.exe" </dev/null >"$BENCH_WORK/program.log" 2>&1 &
+# djpeg_median FILE: the median wall time of 3 djpeg runs of FILE, ms.
+djpeg_median() {
+  local i start end
+  for i in 1 2 3; do
+    start=$(date +%s%N)
+    djpeg -dct float -outfile /dev/null "$1" 2>/dev/null
+    end=$(date +%s%N)
+    echo $((end - start))
+  done | sort -n | awk 'NR == 2 { printf "%.1f", $1 / 1e6 }'
+}
+
 samples="$BENCH_WORK/samples"
 : >"$samples"
-bench_log "timing the preview, $BENCH_RUNS runs per picture"
+bench_log "timing the preview: $BENCH_RUNS runs per picture, each a fresh program with $changes changes"
 for ((run = 0; run < BENCH_RUNS; run++)); do
   for f in "${names[@]}"; do
-    out=$(bench_probe choose reference.bmp "$f") || { echo "$out" >&2; bench_log "the probe failed on $f"; exit 1; }
-    awk -v f="$f" '$1 == "CHOSEN" { print "painted", f, $3; print "handled", f, $5 }' <<<"$out" >>"$samples"
+    out=$(bench_probe views "$program_win" reference.bmp "$f" "$changes" "$idle_ms") ||
+      { echo "$out" >&2; bench_log "the probe failed on $f"; exit 1; }
+    awk -v f="$f" '
+      $1 == "FIRST" { print "first", f, $3; print "first-handled", f, $5 }
+      $1 == "MEMORY" { for (i = 3; i < NF; i += 2) print "memory-" $2 "-" $i, f, $(i + 1) }' <<<"$out" >>"$samples"
+    for field in 3 5; do
+      awk -v n="$field" '$1 == "STEADY" { print $n }' <<<"$out" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+    done | paste -sd' ' | awk -v f="$f" '{ print "steady", f, $1; print "steady-handled", f, $2 }' >>"$samples"
     if [[ $f == *.jpg ]]; then
-      start=$(date +%s%N)
-      djpeg -dct float -outfile /dev/null "$pictures/$f" 2>/dev/null
-      end=$(date +%s%N)
-      djpeg=$(awk -v ns=$((end - start)) 'BEGIN { printf "%.1f", ns / 1e6 }')
-      painted=$(awk '$1 == "CHOSEN" { print $3 }' <<<"$out")
-      echo "djpeg $f $djpeg" >>"$samples"
-      echo "ratio $f $(awk -v a="$painted" -v b="$djpeg" 'BEGIN { printf "%.3f", a / b }')" >>"$samples"
+      d=$(djpeg_median "$pictures/$f")
+      echo "djpeg $f $d" >>"$samples"
+      for kind in first steady; do
+        t=$(awk -v k="$kind" -v f="$f" '$1 == k && $2 == f { v = $3 } END { print v }' "$samples")
+        echo "ratio-$kind $f $(awk -v a="$t" -v b="$d" 'BEGIN { printf "%.3f", a / b }')" >>"$samples"
+      done
     fi
   done
 done
-bench_probe close >/dev/null || true
-# result KIND NAME FIELD: FIELD 4 the median, 5 the minimum, 6 the maximum.
+# result KIND NAME [min|max]: the median (or the extreme) of the runs' figures.
 result() {
   awk -v kind="$1" -v name="$2" '$1 == kind && $2 == name { print $3 }' "$samples" | sort -g |
-    awk -v kind="$1" -v field="$3" '{ v[NR] = $1 } END {
-      if (NR == 0) exit
+    awk -v kind="$1" -v pick="${3:-median}" '{ v[NR] = $1 } END {
+      if (NR == 0) { print "-"; exit }
       m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      f = kind == "ratio" ? "%.2f\n" : "%.1f\n"
-      if (field == 4) printf f, m; else if (field == 5) printf f, v[1]; else printf f, v[NR] }'
+      if (pick == "min") m = v[1]; else if (pick == "max") m = v[NR]
+      if (kind ~ /^memory/) printf "%.0f\n", m; else printf (kind ~ /^ratio/ ? "%.2f\n" : "%.1f\n"), m }'
 }
-
 declare -A djpeg_ms decode_ms stretch_ms via24_ms growth_direct growth_via24
 field() { awk -v key="$1" -v n="$2" '$1 == key || ($1 == "RESULT" && $2 == key) { print $n }'; }
 for f in "${jpegs[@]}"; do
-  djpeg_ms[$f]=$(result djpeg "$f" 4)
+  djpeg_ms[$f]=$(result djpeg "$f")
   out=$(bench_probe decode "$(wine_path "$pictures/$f")" "$BENCH_RUNS" direct) || { echo "$out" >&2; exit 1; }
   decode_ms[$f]=$(field decode 3 <<<"$out")
   stretch_ms[$f]=$(field stretch 3 <<<"$out")
@@ -114,30 +133,35 @@ for f in "${jpegs[@]}"; do
   growth_via24[$f]=$(field PEAK-GROWTH 2 <<<"$out")
 done
 
-# Memory, with the largest picture shown in a fresh run of the program.
-memory_out=$(bench_probe memory "$BENCH_EXE_WIN" reference.bmp bench-7680x4320.jpg) ||
-  { echo "$memory_out" >&2; bench_log "the memory probe failed"; exit 1; }
-memory() { awk -v label="$1" -v key="$2" '$1 == "MEMORY" && $2 == label { for (i = 3; i < NF; i += 2) if ($i == key) print $(i + 1) }' <<<"$memory_out"; }
-
 mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 size_of() { stat -c %s "$pictures/$1"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+range() { echo "$(result "$1" "$2" min)-$(result "$1" "$2" max)"; }
 echo
 echo "Preview latency under Wine ($("$WINE64" --version)), median of $BENCH_RUNS runs, ms"
-printf '%-21s %7s %8s %8s %15s %8s  %s\n' picture "file MB" handler painted "(min-max)" djpeg "ratio (min-max)"
+printf '%-21s %6s | %7s %8s %13s | %7s %8s %13s | %7s  %-16s %-16s\n' picture "file MB" \
+  handler first "(min-max)" handler steady "(min-max)" djpeg "first/djpeg" "steady/djpeg"
 for f in "${names[@]}"; do
-  painted=$(result painted "$f" 4)
-  range="($(result painted "$f" 5)-$(result painted "$f" 6))"
-  d=${djpeg_ms[$f]:--}
-  r=-
-  [ "$d" != - ] && r="$(result ratio "$f" 4) ($(result ratio "$f" 5)-$(result ratio "$f" 6))"
-  printf '%-21s %7s %8s %8s %15s %8s  %s\n' "$f" "$(mb "$(size_of "$f")")" "$(result handled "$f" 4)" "$painted" "$range" "$d" "$r"
+  rf=-
+  rs=-
+  if [[ $f == *.jpg ]]; then
+    rf="$(result ratio-first "$f") ($(range ratio-first "$f"))"
+    rs="$(result ratio-steady "$f") ($(range ratio-steady "$f"))"
+  fi
+  printf '%-21s %6s | %7s %8s %13s | %7s %8s %13s | %7s  %-16s %-16s\n' "$f" "$(mb "$(size_of "$f")")" \
+    "$(result first-handled "$f")" "$(result first "$f")" "($(range first "$f"))" \
+    "$(result steady-handled "$f")" "$(result steady "$f")" "($(range steady "$f"))" \
+    "$(result djpeg "$f")" "$rf" "$rs"
 done
-echo "  handler: the form's WM_COMMAND returned (file read, header read); painted: the box's pixels changed on the screen"
-echo "  djpeg: djpeg -dct float, native, right after each choice; ratio: painted / djpeg of the same run"
-echo "  target: ratio at 3840x2160 <= 1.20; measured $(result ratio bench-3840x2160.jpg 4) (median of the runs' ratios)"
+echo "  first: a fresh program's first view of the picture; steady: the median of $changes changes back and forth"
+echo "  between reference.bmp and the picture; handler: the form's WM_COMMAND returned, painted: the box's pixels"
+echo "  changed on the screen; djpeg: djpeg -dct float, native, the median of 3 right after each run"
+echo "  targets: steady <= 1.10 x djpeg at 3840x2160 and 7680x4320 (measured $(result ratio-steady bench-3840x2160.jpg)," \
+  "$(result ratio-steady bench-7680x4320.jpg)); first view <= 1.40 x (measured" \
+  "$(result ratio-first bench-3840x2160.jpg), $(result ratio-first bench-7680x4320.jpg));"
+echo "  bitmap 3840x2160 steady <= 30 ms (measured $(result steady bench-3840x2160.bmp))"
 
 echo
 echo "Where the time and memory go: the program's reader and libjpeg build inside the probe, under Wine, ms / MB"
@@ -152,17 +176,24 @@ echo "  working set's rise over the probe's start, with each way of drawing"
 
 decoded=$((7680 * 4320 * 3))
 file=$(size_of bench-7680x4320.jpg)
-limit=$(awk -v d="$decoded" -v f="$file" 'BEGIN { printf "%.0f", 1.3 * (d + f) }')
-peak=$(memory shown peak-working-set)
-before=$(memory before working-set)
+big=bench-7680x4320.jpg
+peak=$(result memory-steady-peak-working-set $big)
+before=$(result memory-before-working-set $big)
 echo
-echo "Memory of the program with bench-7680x4320.jpg shown, MB"
-printf '  %-52s %8s\n' "width x height x 3" "$(mb "$decoded")"
-printf '  %-52s %8s\n' "file" "$(mb "$file")"
-printf '  %-52s %8s\n' "target: 1.3 x (decoded + file)" "$(mb "$limit")"
-printf '  %-52s %8s\n' "PeakWorkingSetSize" "$(mb "$peak")"
-printf '  %-52s %8s\n' "PeakPagefileUsage" "$(mb "$(memory shown peak-pagefile)")"
-printf '  %-52s %8s\n' "WorkingSetSize before the choice (reference.bmp shown)" "$(mb "$before")"
-printf '  %-52s %8s\n' "WorkingSetSize / PagefileUsage with the picture shown" "$(mb "$(memory shown working-set)") / $(mb "$(memory shown pagefile)")"
-printf '  %-52s %8s\n' "PeakWorkingSetSize minus the working set before" "$(mb $((peak - before)))"
-echo "  target: peak <= 1.3 x (decoded + file); measured $(awk -v p="$peak" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x (decoded + file) by PeakWorkingSetSize, $(awk -v p="$((peak - before))" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x by its rise"
+echo "Memory of the program around bench-7680x4320.jpg, MB (median of the runs)"
+printf '  %-62s %8s\n' "width x height x 3" "$(mb "$decoded")"
+printf '  %-62s %8s\n' "file" "$(mb "$file")"
+printf '  %-62s %8s\n' "target: 1.3 x (decoded + file)" "$(mb "$(awk -v d="$decoded" -v f="$file" 'BEGIN { printf "%.0f", 1.3 * (d + f) }')")"
+printf '  %-62s %8s\n' "WorkingSetSize before the first view (reference.bmp shown)" "$(mb "$before")"
+printf '  %-62s %8s\n' "PeakWorkingSetSize after the $changes changes" "$(mb "$peak")"
+printf '  %-62s %8s\n' "PeakWorkingSetSize minus the working set before" "$(mb $((peak - before)))"
+printf '  %-62s %8s\n' "WorkingSetSize / PagefileUsage with the picture shown" \
+  "$(mb "$(result memory-steady-working-set $big)") / $(mb "$(result memory-steady-pagefile $big)")"
+echo "  target: peak <= 1.3 x (decoded + file); measured $(awk -v p="$peak" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x by PeakWorkingSetSize, $(awk -v p="$((peak - before))" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x by its rise"
+echo
+echo "Memory held ${idle_ms} ms after going back to reference.bmp, MB (median of the runs): working set / private"
+for f in "${names[@]}"; do
+  printf '  %-21s %8s / %s   (before the first view: %s / %s)\n' "$f" \
+    "$(mb "$(result memory-idle-working-set "$f")")" "$(mb "$(result memory-idle-pagefile "$f")")" \
+    "$(mb "$(result memory-before-working-set "$f")")" "$(mb "$(result memory-before-pagefile "$f")")"
+done

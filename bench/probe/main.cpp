@@ -10,17 +10,14 @@
 //       window being visible, and to the window answering a message. Beside
 //       it, RUNS times, the same for `bench_probe list FOLDER` as a process
 //       of its own (start to exit), and the listing loop alone in this process.
-//   bench_probe choose REFERENCE NAME
-//       In the program already running on this Wine server, whose list must
-//       hold REFERENCE (a plain magenta picture) and NAME: chooses REFERENCE
-//       and waits until the box shows magenta; then, timed, chooses NAME and
-//       waits until the box shows something else. Prints both times of that
-//       one choice; the script repeats it, between runs of djpeg.
-//   bench_probe close
-//       Sends WM_CLOSE to that program's window.
-//   bench_probe memory EXE REFERENCE NAME
-//       Starts EXE (showing REFERENCE), reads its memory figures, chooses NAME,
-//       waits until it is painted, reads them again, closes EXE.
+//   bench_probe views EXE REFERENCE NAME CHANGES IDLE_MS
+//       Starts EXE, whose list must hold REFERENCE (a plain magenta picture)
+//       and NAME, and waits until the box shows REFERENCE. Then the first
+//       view: chooses NAME, timed until the box shows something else
+//       ("FIRST"). Then CHANGES times: back to REFERENCE, and NAME again,
+//       timed ("STEADY"). Memory figures ("MEMORY") before the first view,
+//       after it, after the changes, and IDLE_MS after going back to
+//       REFERENCE at the end. Closes EXE.
 //   bench_probe decode FILE RUNS [direct|via24]
 //       The program's own JPEG reader on FILE, in this process: the median
 //       time of DecodeJpeg into a 24-bit bitmap section (what the program
@@ -55,14 +52,12 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"list" && argc == 3) return ListMode(argv[2]);
   if (mode == L"list-quiet" && argc == 3) return ListFolder(argv[2]) > 0 ? 0 : 1;
   if (mode == L"startup" && argc == 5) return StartupMode(argv[2], argv[3], _wtoi(argv[4]));
-  if (mode == L"choose" && argc == 4) return ChooseMode(argv[2], argv[3]);
-  if (mode == L"close" && argc == 2) return CloseMode();
-  if (mode == L"memory" && argc == 5) return MemoryMode(argv[2], argv[3], argv[4]);
+  if (mode == L"views" && argc == 7) return ViewsMode(argv[2], argv[3], argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
   if (mode == L"decode" && (argc == 4 || argc == 5)) {
     return DecodeMode(argv[2], _wtoi(argv[3]), argc == 5 ? argv[4] : L"direct");
   }
   std::fprintf(stderr,
-               "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | choose REFERENCE NAME | close |\n"
-               "       memory EXE REFERENCE NAME | decode FILE RUNS [direct|via24]\n");
+               "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | views EXE REFERENCE NAME CHANGES IDLE_MS |\n"
+               "       decode FILE RUNS [direct|via24]\n");
   return 2;
 }

@@ -12,9 +12,8 @@ int ListMode(const std::wstring& folder);
 int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs);
 
 // preview_modes.cpp
-int ChooseMode(const std::wstring& reference_name, const std::wstring& name);
-int CloseMode();
-int MemoryMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name);
+int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes,
+              int idle_ms);
 
 // decode_mode.cpp
 int DecodeMode(const std::wstring& path, int runs, const std::wstring& variant);

@@ -1,5 +1,6 @@
-// The modes choose, close and memory: a choice in the running program, timed
-// to the picture on the screen, and the program's memory around one.
+// The mode views: a fresh program's first view of a picture and the changes
+// back and forth after it, each timed to the picture on the screen, and the
+// program's memory around them.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,35 +11,6 @@
 #include "support/process_memory.h"
 
 namespace bench {
-
-int ChooseMode(const std::wstring& reference_name, const std::wstring& name) {
-  const Form parts = PartsOf(WaitForAnyForm());
-  DWORD process_id = 0;
-  GetWindowThreadProcessId(parts.form, &process_id);
-  const int reference = EntryIndex(parts.combo, reference_name);
-  const int index = EntryIndex(parts.combo, name);
-  const wine_test::ScreenDc screen;
-  const std::vector<POINT> points = SamplePoints(parts.form);
-  ShowReference(parts, process_id, screen.Get(), points, reference);
-  const double start = Now();
-  Choose(parts, index);
-  const double shown = WaitForBox(process_id, screen.Get(), points, NoneMagenta);
-  // The handler's answer comes before the paint; make sure it is in.
-  while (g_handled == 0 && Now() - shown < kPatienceMs) {
-    Pump();
-    Sleep(1);
-  }
-  std::printf("CHOSEN painted %.1f handled %.1f\n", shown - start, g_handled - start);
-  return 0;
-}
-
-int CloseMode() {
-  const auto forms = wine_test::TopLevelWindowsOfAnyProcess(L"TForm1");
-  if (forms.empty()) return 1;
-  PostMessageW(forms.front(), WM_CLOSE, 0, 0);
-  return 0;
-}
-
 namespace {
 
 void PrintMemory(const char* label, HANDLE process) {
@@ -50,20 +22,44 @@ void PrintMemory(const char* label, HANDLE process) {
   std::fflush(stdout);
 }
 
+// Chooses entry INDEX, timed from the choice to the box's pixels changing on
+// the screen, and prints both times under LABEL.
+void TimedChoice(const char* label, const Form& parts, DWORD process_id, HDC screen, const std::vector<POINT>& points,
+                 int index) {
+  const double start = Now();
+  Choose(parts, index);
+  const double shown = WaitForBox(process_id, screen, points, NoneMagenta);
+  // The handler's answer comes before the paint; make sure it is in.
+  while (g_handled == 0 && Now() - shown < kPatienceMs) {
+    Pump();
+    Sleep(1);
+  }
+  std::printf("%s painted %.1f handled %.1f\n", label, shown - start, g_handled - start);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
-int MemoryMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name) {
+int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes,
+              int idle_ms) {
   Program program(exe);
   const Form parts = PartsOf(program.WaitForForm());
+  const int reference = EntryIndex(parts.combo, reference_name);
+  const int index = EntryIndex(parts.combo, name);
   const wine_test::ScreenDc screen;
   const std::vector<POINT> points = SamplePoints(parts.form);
-  ShowReference(parts, program.ProcessId(), screen.Get(), points, EntryIndex(parts.combo, reference_name));
+  ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
   PrintMemory("before", program.Handle());
-  Choose(parts, EntryIndex(parts.combo, name));
-  WaitForBox(program.ProcessId(), screen.Get(), points, NoneMagenta);
-  DWORD_PTR ignored;
-  SendMessageTimeoutW(parts.form, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-  PrintMemory("shown", program.Handle());
+  TimedChoice("FIRST", parts, program.ProcessId(), screen.Get(), points, index);
+  PrintMemory("first", program.Handle());
+  for (int change = 0; change < changes; ++change) {
+    ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
+    TimedChoice("STEADY", parts, program.ProcessId(), screen.Get(), points, index);
+  }
+  PrintMemory("steady", program.Handle());
+  ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
+  Sleep(static_cast<DWORD>(idle_ms));
+  PrintMemory("idle", program.Handle());
   program.Close(parts.form);
   return 0;
 }

@@ -15,11 +15,9 @@ namespace {
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr POINT kSamples[] = {{4, 4}, {90, 50}, {172, 96}};
 
-// The first visible top-level window of the class, of PROCESS_ID or, with 0,
-// of any process.
+// The first visible top-level window of the class of PROCESS_ID.
 HWND VisibleTopLevel(DWORD process_id, const wchar_t* class_name) {
-  const auto windows = process_id ? wine_test::TopLevelWindows(process_id, class_name)
-                                  : wine_test::TopLevelWindowsOfAnyProcess(class_name);
+  const auto windows = wine_test::TopLevelWindows(process_id, class_name);
   const auto visible = std::find_if(windows.begin(), windows.end(), IsWindowVisible);
   return visible == windows.end() ? nullptr : *visible;
 }
@@ -66,8 +64,7 @@ Program::Program(const std::wstring& exe, const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   started_ = Now();
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process_)) {
+  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
     Die("CreateProcess failed");
   }
 }
@@ -94,15 +91,6 @@ HWND Program::WaitForForm() {
 void Program::Close(HWND form) {
   PostMessageW(form, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) Die("the program did not end after WM_CLOSE");
-}
-
-HWND WaitForAnyForm() {
-  const double deadline = Now() + kPatienceMs;
-  for (;;) {
-    if (const HWND form = VisibleTopLevel(0, L"TForm1")) return form;
-    if (Now() > deadline) Die("no program window in time");
-    Sleep(10);
-  }
 }
 
 Form PartsOf(HWND form) {

@@ -49,9 +49,6 @@ class Program {
   double started_ = 0;
 };
 
-// The form of the one program running on this Wine server, once visible.
-HWND WaitForAnyForm();
-
 // The program's form and its combo box.
 struct Form {
   HWND form = nullptr;
