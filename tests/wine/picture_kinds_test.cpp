@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/graphic.h"
-#include "platform/texts.h"
+#include "platform/pictures/graphic.h"
+#include "platform/system/errors.h"
+#include "platform/system/texts.h"
 #include "support/file_bytes.h"
 #include "support/gui.h"
 #include "support/picture_files.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphic.h"
-#include "platform/picture_memory.h"
+#include "platform/pictures/graphic.h"
+#include "platform/pictures/picture_memory.h"
 #include "support/file_bytes.h"
 #include "support/gui.h"
 #include "support/picture_files.h"
