@@ -25,6 +25,7 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 constexpr Quadrants kOtherColours = {kBlue, kYellow, kRed, kGreen};
+constexpr Quadrants kGreys = {RGB(20, 20, 20), RGB(90, 90, 90), RGB(160, 160, 160), RGB(230, 230, 230)};
 
 using PreviewReuse = PreviewTest;
 
@@ -46,7 +47,8 @@ TEST_F(PreviewReuse, EachPictureShowsAsInAFreshProgramWhateverCameBefore) {
       {L"e-cut.jpg", cut_jpeg, {}},
       {L"f-empty.bmp", {}, {}},
       {L"g-empty.jpg", {}, {JpegErrorText(JERR_INPUT_EMPTY)}},
-      {L"h-palette.bmp", BitmapFile(900, 700, kOtherColours, {.bits = 8}), {}},
+      {L"h-palette.bmp", BitmapFile(900, 700, kOtherColours, {.bits = 8, .table_size = 16}), {}},
+      {L"i-grey.jpg", JpegFile(800, 600, kGreys, JpegKind::kGrayscale), {}},
   };
   const wchar_t* failing = L"x-bitmap-inside.jpg";
   for (const Picture& picture : pictures) ASSERT_NO_FATAL_FAILURE(Put(picture.name, picture.bytes));
@@ -71,8 +73,8 @@ TEST_F(PreviewReuse, EachPictureShowsAsInAFreshProgramWhateverCameBefore) {
   // kinds, empty files, and a failed load that leaves the picture before.
   ASSERT_NO_FATAL_FAILURE(Start());
   const std::vector<std::wstring> sequence = {
-      L"a-big.jpg", L"b-small.bmp", L"c-portrait.jpg", failing,           L"d-big.bmp",   L"e-cut.jpg", L"f-empty.bmp",
-      L"a-big.jpg", L"g-empty.jpg", L"h-palette.bmp",  L"c-portrait.jpg", L"b-small.bmp", L"d-big.bmp"};
+      L"a-big.jpg", L"b-small.bmp", L"c-portrait.jpg", failing,       L"d-big.bmp",      L"e-cut.jpg",   L"f-empty.bmp",
+      L"a-big.jpg", L"g-empty.jpg", L"h-palette.bmp",  L"i-grey.jpg", L"c-portrait.jpg", L"b-small.bmp", L"d-big.bmp"};
   std::wstring shown;
   for (const std::wstring& name : sequence) {
     SCOPED_TRACE("choosing " + Narrow(name) + " after " + Narrow(shown));

@@ -61,7 +61,8 @@ HBITMAP ScaledCopy::Fit(const BITMAPINFOHEADER& info, int width, int height) {
   const int bitCount = info.biBitCount;
   if (bitmap_ && bitCount == bitCount_ && width <= width_ && height <= height_) return bitmap_.Get();
   bitmap_.Reset();
-  // The colour table is set at each drawing; a full one is room enough.
+  // The colour table is set at each drawing, from the picture drawn then:
+  // a full one (biClrUsed 0) has room for any picture's.
   std::uint8_t storage[sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)] = {};
   auto* header = reinterpret_cast<BITMAPINFO*>(storage);
   header->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -70,7 +71,6 @@ HBITMAP ScaledCopy::Fit(const BITMAPINFOHEADER& info, int width, int height) {
   header->bmiHeader.biPlanes = 1;
   header->bmiHeader.biBitCount = static_cast<WORD>(bitCount);
   header->bmiHeader.biCompression = BI_RGB;
-  header->bmiHeader.biClrUsed = static_cast<DWORD>(ColourCount(info));
   WindowDc screen(nullptr);
   void* bits = nullptr;
   bitmap_.Reset(CreateDIBSection(screen.Get(), header, DIB_RGB_COLORS, &bits, nullptr, 0));
