@@ -2,13 +2,13 @@
 // the event loop until the window closes.
 #include <windows.h>
 
-#include "platform/system/texts.h"
 #include "platform/toolkit/application.h"
 #include "shell/form1.h"
+#include "shell/texts.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   platform::TApplication application;
-  application.SetTitle(texts::kApplicationTitle);
+  application.SetTitle(shell::texts::kApplicationTitle);
   application.Initialize();
   TForm1* Form1 = nullptr;
   application.CreateForm(Form1);

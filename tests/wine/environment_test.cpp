@@ -11,7 +11,7 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 # its line here.
 set(NUVELTO_WINE_GROUPS
   Environment
-  PickerWindowTest
+  PickerForm
   PictureList
   SubfolderPictures
   ErrorBox

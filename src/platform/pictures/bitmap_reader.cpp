@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/pictures/picture_size.h"
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"
 
@@ -221,15 +222,6 @@ void LocatePixels(Reader& file, const BitmapHeaders& headers, DeviceIndependentB
 }
 
 }  // namespace
-
-void CheckPictureSize(std::int64_t width, std::int64_t height) {
-  if (width < 0) width = -width;
-  if (height < 0) height = -height;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPicturePixels) {
-    throw EInvalidGraphic(
-        FormatText(texts::kPictureTooLarge, std::to_string(width) + texts::kSizeSeparator + std::to_string(height)));
-  }
-}
 
 std::optional<DeviceIndependentBitmap> ReadBitmapFile(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return std::nullopt;

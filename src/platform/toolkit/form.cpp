@@ -58,11 +58,6 @@ RECT WindowRect(HWND window) {
 
 }  // namespace
 
-HICON LoadProgramIcon() {
-  if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return icon;
-  return LoadIconW(nullptr, IDI_APPLICATION);
-}
-
 TForm::TForm(TApplication& application, const FormDesign& design) : application_(application) {
   const std::wstring className = Utf8ToWide(design.className);
   RegisterFormClass(className.c_str());

@@ -1,9 +1,10 @@
 #include "support/start_outcome.h"
 
 #include "support/desktop_picture.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/process_state.h"
+#include "support/program_texts.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 #include <cstdio>
 
