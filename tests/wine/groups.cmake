@@ -9,6 +9,8 @@
 set(NUVELTO_WINE_GROUPS
   Environment
   PickerForm
+  WindowCreation
+  ControlTeardown
   PictureList
   SubfolderPictures
   ErrorBox

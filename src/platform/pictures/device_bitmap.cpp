@@ -50,7 +50,7 @@ bool StretchThroughScaledCopy(HDC dc, HDC source, HBITMAP bitmap, int width, int
 void BitmapCreationFailed() {
   const DWORD code = GetLastError();
   if (code != 0) {
-    throw EOSError(Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}));
+    throw SystemCallError(code);
   }
   throw EInvalidGraphic(texts::kInvalidBitmap);
 }

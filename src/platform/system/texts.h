@@ -27,6 +27,8 @@ inline constexpr char kRegistryBadType[] = "'%s' のデータ型が不正です"
 // Errors of the runtime itself, shown in the error box like any other.
 inline constexpr char kOutOfMemory[] = "メモリが不足しています";
 inline constexpr char kUnexpectedError[] = "予期しないエラーが発生しました";
+// A window that the system did not create and gave no error code for.
+inline constexpr char kWindowNotCreated[] = "システムエラー。ウィンドウを作成できません";
 
 // Pictures in the preview box.
 inline constexpr char kUnknownExtension[] = "拡張子 .%s の画像形式は処理できません";

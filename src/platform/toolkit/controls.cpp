@@ -5,10 +5,13 @@
 #include "platform/system/encoding.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/window_class.h"
 
 namespace platform {
 
 TControl::TControl(TForm& form, Bounds bounds) : form_(form), bounds_(bounds) { form.Register(*this); }
+
+TControl::~TControl() { form_.Unregister(*this); }
 
 void TControl::SetLeft(int left) { Change(&Bounds::left, left); }
 void TControl::SetTop(int top) { Change(&Bounds::top, top); }
@@ -24,11 +27,12 @@ void TControl::Change(int Bounds::*side, int value) {
 TWinControl::TWinControl(TForm& form, Bounds bounds, int tabOrder, bool tabStop)
     : TControl(form, bounds), tabOrder_(tabOrder), tabStop_(tabStop) {}
 
+TWinControl::~TWinControl() { form_.Unregister(*this); }
+
 void TWinControl::CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style,
                                int createHeight) {
-  window_.Reset(CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, bounds_.left,
-                                bounds_.top, bounds_.width, createHeight, form_.Handle(), nullptr,
-                                GetModuleHandleW(nullptr), nullptr));
+  window_.Reset(CreateWindowOrRaise(0, className, text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | style, bounds_.left,
+                                    bounds_.top, bounds_.width, createHeight, form_.Handle(), nullptr));
   SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
   if (tabStop_) form_.RegisterTabStop(*this);
 }

@@ -16,7 +16,8 @@ class TForm;
 
 class TControl {
  public:
-  virtual ~TControl() = default;
+  // Leaves the form's lists: the form routes nothing to a control that is gone.
+  virtual ~TControl();
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
@@ -50,6 +51,10 @@ class TControl {
 // A control with a window of its own, destroyed with the control.
 class TWinControl : public TControl {
  public:
+  // Leaves the form's lists before the window goes: a notification that the
+  // window sends while it is destroyed (the focus leaving it) reaches no
+  // control that is half gone.
+  ~TWinControl() override;
   NativeWindow Handle() const override { return window_.Get(); }
   int TabOrder() const { return tabOrder_; }
 

@@ -70,9 +70,8 @@ TForm::TForm(TApplication& application, const FormDesign& design) : application_
   // The system places the window where it puts new windows; the program
   // never sets its position. The form takes the window at WM_NCCREATE
   // (FormProc), so that the messages of its creation reach it already.
-  CreateWindowExW(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(), kFormStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, application.Handle(), nullptr,
-                  GetModuleHandleW(nullptr), this);
+  CreateWindowOrRaise(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(), kFormStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, application.Handle(), this);
   // Stays above every window that is not topmost, from the moment it exists.
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -119,6 +118,11 @@ void TForm::Show() { ShowWindow(Handle(), SW_SHOW); }
 bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void TForm::Register(TControl& control) { controls_.push_back(&control); }
+
+void TForm::Unregister(const TControl& control) noexcept {
+  std::erase(controls_, &control);
+  std::erase_if(tabStops_, [&control](const TWinControl* stop) { return stop == &control; });
+}
 
 void TForm::RegisterTabStop(TWinControl& control) {
   tabStops_.push_back(&control);

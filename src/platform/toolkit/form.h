@@ -58,6 +58,9 @@ class TForm {
   // Window-layer plumbing used by controls and the application object.
   void Register(TControl& control);
   void RegisterTabStop(TWinControl& control);
+  // Takes a control that is being destroyed off every list; no-op for one
+  // that is on none.
+  void Unregister(const TControl& control) noexcept;
   void InvalidateArea(int left, int top, int width, int height);
   NativeFont Font() const { return font_.Get(); }
   // Moves the focus to the next (or previous) tab stop; false when the form
