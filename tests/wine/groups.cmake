@@ -17,6 +17,7 @@ set(NUVELTO_WINE_GROUPS
   StartSelection
   RegisteredValueTypes
   RegisteredPaths
+  ConvertedCopies
   VersionInfo
   PreviewFormats
   PreviewFailures
