@@ -18,6 +18,7 @@ set(NUVELTO_WINE_GROUPS
   RegisteredValueTypes
   RegisteredPaths
   ConvertedCopies
+  AnsiConversion
   VersionInfo
   PreviewFormats
   PreviewFailures
