@@ -2,8 +2,8 @@
 
 #include "catalogue/converted_copy_rules.h"
 #include "catalogue/desktop_values.h"
-#include "platform/encoding.h"
-#include "platform/registry.h"
+#include "platform/system/encoding.h"
+#include "platform/system/registry.h"
 
 namespace catalogue {
 namespace {

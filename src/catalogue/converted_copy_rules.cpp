@@ -1,7 +1,7 @@
 #include "catalogue/converted_copy_rules.h"
 
 #include "catalogue/picture_path.h"
-#include "platform/utf16_text.h"
+#include "platform/system/utf16_text.h"
 
 namespace catalogue {
 namespace {

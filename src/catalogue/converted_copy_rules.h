@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/match.h"
-#include "platform/lead_byte.h"
+#include "platform/system/lead_byte.h"
 
 namespace catalogue {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/encoding.h"
+#include "platform/system/encoding.h"
 
 namespace wine_test {
 namespace {
