@@ -19,6 +19,8 @@ set(NUVELTO_WINE_GROUPS
   StartSelection
   RegisteredValueTypes
   RegisteredPaths
+  ConvertedCopies
+  AnsiConversion
   VersionInfo
   PreviewFormats
   PreviewFailures
