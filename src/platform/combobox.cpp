@@ -1,6 +1,7 @@
 #include "platform/combobox.h"
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <exception>
@@ -20,8 +21,7 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                          DWORD_PTR self) {
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
   // EditKey cannot throw: it reports its own errors.
   if (message == WM_CHAR && reinterpret_cast<TComboBox*>(self)->EditKey(static_cast<wchar_t>(wParam))) return 0;
   return DefSubclassProc(window, message, wParam, lParam);
@@ -46,12 +46,13 @@ TComboBox::~TComboBox() {
 
 int TComboBox::DroppedHeight() const {
   // The height a combo box is created with is that of the box and its opened
-  // list together; the list shows DropDownCount lines.
+  // list together; the list shows DropDownCount lines. A design value.
   return bounds_.height + dropDownCount_ * kListItemHeight + 2;
 }
 
 void TComboBox::BoundsChanged(const Bounds&) {
-  SetWindowPos(Handle(), nullptr, bounds_.left, bounds_.top, bounds_.width, DroppedHeight(),
+  const Bounds pixels = PixelBounds();
+  SetWindowPos(Handle(), nullptr, pixels.left, pixels.top, pixels.width, form_.Scaled(DroppedHeight()),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -69,8 +70,8 @@ std::string TComboBox::Item(int index) const {
   const LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == CB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT copied = SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                      reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied =
+      SendMessageA(Handle(), CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
@@ -141,8 +142,8 @@ bool TComboBox::TakeKey(wchar_t character) {
   SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   std::wstring typed = end > start ? text.substr(0, start) : text;
   typed += character;
-  const LRESULT match = SendMessageW(Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                     reinterpret_cast<LPARAM>(typed.c_str()));
+  const LRESULT match =
+      SendMessageW(Handle(), CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
   if (match == CB_ERR) return false;  // typed as usual; the edit raises the change
   const int previous = ItemIndex();
   quiet_ = true;
