@@ -12,8 +12,8 @@
 # Everything started is stopped, and the prefix removed, when the script exits.
 
 bench_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
-# shellcheck source-path=SCRIPTDIR source=../scripts/wine-env.sh
-. "$bench_here/../scripts/wine-env.sh"
+# shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine-env.sh
+. "$bench_here/../scripts/lib/wine-env.sh"
 BENCH_ROOT=$NUVELTO_ROOT
 BENCH_BUILD="$BENCH_ROOT/build/bench"
 BENCH_PROBE="$BENCH_ROOT/build/win/bench/bench_probe.exe"

@@ -14,7 +14,7 @@
 # end of the log is printed. To reproduce:  build/fuzz/TARGET_fuzzer FILE
 #
 # What is built, once and then reused:
-#   build/deps/libjpeg-asan  libjpeg-turbo with the sanitizers (scripts/build-libjpeg-asan.sh)
+#   build/deps/libjpeg-asan  libjpeg-turbo with the sanitizers (scripts/lib/build-libjpeg-asan.sh)
 #   build/fuzz/seeds         seed pictures (tests/fuzz/make-seeds.sh)
 #   build/fuzz               the fuzzers (tests/fuzz/CMakeLists.txt)
 # The corpus that a run grows stays in build/fuzz/corpus/TARGET, so every run
@@ -63,7 +63,7 @@ fi
 mkdir -p "$out"
 exec {lock}>"$out/.build.lock"
 flock "$lock"
-"$root/scripts/build-libjpeg-asan.sh" "$root"
+"$root/scripts/lib/build-libjpeg-asan.sh" "$root"
 seed_key=$(sha256sum "$root/tests/fuzz/make-seeds.sh" | cut -d' ' -f1)
 if [ "$(cat "$out/seeds/.key" 2>/dev/null)" != "$seed_key" ]; then
   "$root/tests/fuzz/make-seeds.sh" "$out/seeds" >/dev/null

@@ -23,8 +23,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 "$here/setup.sh"
 
-# shellcheck source-path=SCRIPTDIR source=wine-env.sh
-. "$here/wine-env.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
+. "$here/lib/wine-env.sh"
 root=$NUVELTO_ROOT
 build="$root/build"
 prefix="$build/demo-prefix"
@@ -51,7 +51,7 @@ wine_template_ensure
 stamp="$pictures/.complete-subfolders"
 if [ ! -f "$stamp" ]; then
   rm -rf "$pictures"
-  "$here/make-demo-pictures.sh" "$pictures"
+  "$here/lib/make-demo-pictures.sh" "$pictures"
   touch "$stamp"
 fi
 

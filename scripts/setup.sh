@@ -4,7 +4,7 @@
 #
 #   1. Debian packages (apt-get, only when some are missing), and a deb-src
 #      entry for libjpeg-turbo's source when a libjpeg build is still to come
-#      (scripts/libjpeg-source.sh says what it changes). Nothing else installs
+#      (scripts/lib/libjpeg-source.sh says what it changes). Nothing else installs
 #      packages: the tests, fuzz.sh and the benchmarks only check for them.
 #   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
 #   3. GoogleTest and libjpeg-turbo built for MinGW once, into build/deps
@@ -26,8 +26,8 @@ test_toolchain="$root/cmake/mingw-posix.cmake"
 
 say() { printf '== %s\n' "$*"; }
 
-# shellcheck source-path=SCRIPTDIR source=libjpeg-source.sh
-. "$root/scripts/libjpeg-source.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/libjpeg-source.sh
+. "$root/scripts/lib/libjpeg-source.sh"
 
 # Every package the project uses, for the build, the tests, run.sh, the
 # fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
@@ -102,7 +102,7 @@ build_gtest_mingw() {
 # ---------------------------------------------------------------------------
 # Hook: libjpeg-turbo for MinGW, cross-built once from Debian's source package
 # (deb-src entry, apt-get source, debian/patches, static with SIMD) by
-# scripts/build-libjpeg.sh into build/deps/libjpeg-mingw, where the MinGW
+# scripts/lib/build-libjpeg.sh into build/deps/libjpeg-mingw, where the MinGW
 # build looks for it (NUVELTO_LIBJPEG_DIR). Further cross-built
 # dependencies go here too; a CMake package installed elsewhere under
 # build/deps is added to win_prefix_path.
@@ -112,7 +112,7 @@ build_libjpeg_turbo_mingw() {
   if [ ! -f "$deps/libjpeg-mingw/.built" ]; then
     say "building libjpeg-turbo for MinGW"
   fi
-  "$root/scripts/build-libjpeg.sh" "$root"
+  "$root/scripts/lib/build-libjpeg.sh" "$root"
 }
 
 # (Re)configures a build tree; quick when nothing changed. A tree configured

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/jpeg_reader.h"
+#include "platform/pictures/jpeg_reader.h"
+#include "platform/system/errors.h"
 #include "probe/modes.h"
 #include "probe/probe.h"
 #include "support/gui.h"

@@ -1,6 +1,6 @@
 #include "apply/apply_buttons.h"
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace apply {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "apply/apply_rules.h"
-#include "platform/combobox.h"
+#include "platform/toolkit/combobox.h"
 
 namespace apply {
 

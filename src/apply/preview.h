@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/combobox.h"
-#include "platform/image.h"
+#include "platform/toolkit/combobox.h"
+#include "platform/toolkit/image.h"
 
 namespace apply {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/lead_byte.h"
+#include "platform/system/lead_byte.h"
 
 namespace catalogue {
 

@@ -1,6 +1,6 @@
 #include "catalogue/picture_list.h"
 
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace catalogue {
 

@@ -7,8 +7,8 @@
 
 #include "catalogue/match.h"
 #include "catalogue/picture_folder_rules.h"
-#include "platform/combobox.h"
-#include "platform/filelistbox.h"
+#include "platform/toolkit/combobox.h"
+#include "platform/toolkit/filelistbox.h"
 
 namespace catalogue {
 

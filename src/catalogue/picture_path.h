@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/lead_byte.h"
+#include "platform/system/lead_byte.h"
 
 namespace catalogue {
 

@@ -1,10 +1,10 @@
 #include "catalogue/registered_picture.h"
 
 #include "catalogue/picture_path.h"
-#include "platform/directory.h"
-#include "platform/errors.h"
-#include "platform/registry.h"
-#include "platform/texts.h"
+#include "platform/system/directory.h"
+#include "platform/system/errors.h"
+#include "platform/system/registry.h"
+#include "platform/system/texts.h"
 
 namespace catalogue {
 namespace {

@@ -10,11 +10,9 @@ struct ColourLetter {
 };
 
 constexpr ColourLetter kColourLetters[] = {
-    {'R', 'r', clRed},        {'G', 'g', clGreen},  {'B', 'b', clBlue},
-    {'L', 'l', clLime},       {'T', 't', clTeal},   {'Y', 'y', clYellow},
-    {'A', 'a', clAqua},       {'M', 'm', clMoneyGreen}, {'S', 's', clSkyBlue},
-    {'O', 'o', clOlive},      {'P', 'p', clPurple}, {'F', 'f', clFuchsia},
-    {'W', 'w', clWhite},      {'C', 'c', clCream},  {'N', 'n', clNavy},
+    {'R', 'r', clRed},    {'G', 'g', clGreen},   {'B', 'b', clBlue},       {'L', 'l', clLime},    {'T', 't', clTeal},
+    {'Y', 'y', clYellow}, {'A', 'a', clAqua},    {'M', 'm', clMoneyGreen}, {'S', 's', clSkyBlue}, {'O', 'o', clOlive},
+    {'P', 'p', clPurple}, {'F', 'f', clFuchsia}, {'W', 'w', clWhite},      {'C', 'c', clCream},   {'N', 'n', clNavy},
 };
 
 }  // namespace

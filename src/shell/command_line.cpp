@@ -37,8 +37,7 @@ class Walker {
         ++pos_;
         continue;
       }
-      const std::size_t width =
-          isLeadByte_(static_cast<unsigned char>(c)) && pos_ + 1 < line_.size() ? 2 : 1;
+      const std::size_t width = isLeadByte_(static_cast<unsigned char>(c)) && pos_ + 1 < line_.size() ? 2 : 1;
       argument.append(line_.substr(pos_, width));
       pos_ += width;
     }

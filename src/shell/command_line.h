@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/lead_byte.h"
+#include "platform/system/lead_byte.h"
 
 namespace shell {
 

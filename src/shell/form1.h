@@ -6,12 +6,12 @@
 #include <string>
 
 #include "catalogue/match.h"
-#include "platform/application.h"
-#include "platform/combobox.h"
-#include "platform/controls.h"
-#include "platform/filelistbox.h"
-#include "platform/form.h"
-#include "platform/image.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/combobox.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/filelistbox.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/image.h"
 
 class TForm1 : public platform::TForm {
  public:

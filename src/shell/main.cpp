@@ -2,8 +2,8 @@
 // the event loop until the window closes.
 #include <windows.h>
 
-#include "platform/application.h"
-#include "platform/texts.h"
+#include "platform/system/texts.h"
+#include "platform/toolkit/application.h"
 #include "shell/form1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

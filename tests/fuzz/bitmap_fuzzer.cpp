@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/bitmap_reader.h"
-#include "platform/errors.h"
+#include "platform/pictures/bitmap_reader.h"
+#include "platform/system/errors.h"
 
 namespace {
 

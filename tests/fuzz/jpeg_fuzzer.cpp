@@ -4,7 +4,7 @@
 //
 // The canvas holds exactly height × row bytes, with no padding, in a block of
 // its own, and libjpeg itself is built with the sanitizers
-// (scripts/build-libjpeg-asan.sh): a row written past the picture's end, or
+// (scripts/lib/build-libjpeg-asan.sh): a row written past the picture's end, or
 // any read or write outside a buffer inside the library, is reported.
 // The first decoding stores rows top-down, the second bottom-up (negative
 // stride), so both directions of the canvas interface are exercised.
@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
-#include "platform/bitmap_reader.h"
-#include "platform/errors.h"
-#include "platform/jpeg_reader.h"
+#include "platform/pictures/bitmap_reader.h"
+#include "platform/pictures/jpeg_reader.h"
+#include "platform/system/errors.h"
 
 namespace {
 

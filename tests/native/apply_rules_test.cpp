@@ -48,7 +48,12 @@ TEST(ApplySelectedEntry, NothingWhenNoEntryIsSelected) {
   bool asked = false;
   for (int index : {-1, -2}) {
     apply::ApplySelectedEntry(
-        index, [&](int) { asked = true; return std::string("x"); }, "C:\\w", apply::DesktopUpdate::Stored, desktop);
+        index,
+        [&](int) {
+          asked = true;
+          return std::string("x");
+        },
+        "C:\\w", apply::DesktopUpdate::Stored, desktop);
   }
   EXPECT_TRUE(desktop.calls.empty());
   EXPECT_FALSE(asked);

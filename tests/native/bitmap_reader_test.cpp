@@ -1,4 +1,4 @@
-#include "platform/bitmap_reader.h"
+#include "platform/pictures/bitmap_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/bitmap_file.h"
-#include "platform/errors.h"
+#include "platform/system/errors.h"
 
 namespace {
 
@@ -37,9 +37,7 @@ std::string ErrorOf(const Bytes& file) {
   return "no error";
 }
 
-TEST(ReadBitmapFile, EmptyFileIsAnEmptyPicture) {
-  EXPECT_FALSE(platform::ReadBitmapFile(nullptr, 0).has_value());
-}
+TEST(ReadBitmapFile, EmptyFileIsAnEmptyPicture) { EXPECT_FALSE(platform::ReadBitmapFile(nullptr, 0).has_value()); }
 
 TEST(ReadBitmapFile, ReadsEachHeaderForm) {
   {  // 24-bit, info header, rows padded to 4 bytes: 4 * 3 = 12, two rows
@@ -177,8 +175,7 @@ TEST(ReadBitmapFile, SizesBeyondMemoryAreRefusedBeforeReading) {
   huge.width = 65535;
   huge.height = 65535;
   huge.pixels = Pixels(24);
-  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()),
-            "画像が大きすぎて表示できません: 65535 × 65535");
+  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()), "画像が大きすぎて表示できません: 65535 × 65535");
   // Width x height x bits overflowing 32 bits, but under the pixel limit
   // per side: the file is too short, which is found without overflow.
   BitmapFields wide;

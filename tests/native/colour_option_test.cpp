@@ -21,8 +21,9 @@ TEST(ColourOption, EachLetterInEitherCase) {
 }
 
 TEST(ColourOption, AnythingElseIsSkyBlue) {
-  for (const std::string& argument : std::initializer_list<std::string>{"", "rr", "red", "R ", " R", "X", "1", "\xEF\xBC\xB2" /* full-width R */, std::string(1, '\0'),
-        "\x82\x71" /* full-width R in code page 932 */}) {
+  for (const std::string& argument :
+       std::initializer_list<std::string>{"", "rr", "red", "R ", " R", "X", "1", "\xEF\xBC\xB2" /* full-width R */,
+                                          std::string(1, '\0'), "\x82\x71" /* full-width R in code page 932 */}) {
     EXPECT_EQ(shell::ColourForArgument(argument), shell::clSkyBlue) << '"' << argument << '"';
   }
 }

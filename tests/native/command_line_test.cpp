@@ -24,35 +24,44 @@ TEST_P(FirstArgument, IsTakenFromTheRawLine) {
 // "\x81\x40" is the full-width blank.
 INSTANTIATE_TEST_SUITE_P(
     Rules, FirstArgument,
-    testing::Values(
-        ArgumentCase{"no_argument", "nuvelto.exe", ""},
-        ArgumentCase{"only_blanks_after_path", "nuvelto.exe   \t ", ""},
-        ArgumentCase{"plain_letter", "nuvelto.exe R", "R"},
-        ArgumentCase{"quoted_program_path_with_blank", "\"C:\\Program Files\\nuvelto.exe\" r", "r"},
-        ArgumentCase{"quoted_letter", "nuvelto.exe \"R\"", "R"},
-        ArgumentCase{"quoted_letter_and_blank_stay_one", "nuvelto.exe \"R \"", "R "},
-        ArgumentCase{"empty_pair_before_letter", "nuvelto.exe \"\" R", "R"},
-        ArgumentCase{"empty_pair_touching_letter", "nuvelto.exe \"\"R", "R"},
-        ArgumentCase{"several_empty_pairs", "nuvelto.exe \"\" \"\"\t\"\" N", "N"},
-        ArgumentCase{"only_empty_pairs", "nuvelto.exe \"\" \"\"", ""},
-        ArgumentCase{"quoted_and_plain_stretches_join", "nuvelto.exe a\"b c\"d e", "ab cd"},
-        ArgumentCase{"unclosed_quote_runs_to_end", "nuvelto.exe \"a b", "a b"},
-        ArgumentCase{"second_argument_is_not_read", "nuvelto.exe x R", "x"},
-        ArgumentCase{"control_characters_separate", "nuvelto.exe\x01\x1F" "G\x02" "x", "G"},
-        ArgumentCase{"code_32_separates_code_33_does_not", "nuvelto.exe ! R", "!"},
-        ArgumentCase{"double_byte_character_kept_whole", "nuvelto.exe \x95\x5C" "a", "\x95\x5C" "a"},
-        ArgumentCase{"full_width_blank_is_no_separator", "nuvelto.exe \x81\x40 R", "\x81\x40"},
-        ArgumentCase{"program_path_with_double_byte_name", "\x95\x5C.exe R", "R"}),
+    testing::Values(ArgumentCase{"no_argument", "nuvelto.exe", ""},
+                    ArgumentCase{"only_blanks_after_path", "nuvelto.exe   \t ", ""},
+                    ArgumentCase{"plain_letter", "nuvelto.exe R", "R"},
+                    ArgumentCase{"quoted_program_path_with_blank", "\"C:\\Program Files\\nuvelto.exe\" r", "r"},
+                    ArgumentCase{"quoted_letter", "nuvelto.exe \"R\"", "R"},
+                    ArgumentCase{"quoted_letter_and_blank_stay_one", "nuvelto.exe \"R \"", "R "},
+                    ArgumentCase{"empty_pair_before_letter", "nuvelto.exe \"\" R", "R"},
+                    ArgumentCase{"empty_pair_touching_letter", "nuvelto.exe \"\"R", "R"},
+                    ArgumentCase{"several_empty_pairs", "nuvelto.exe \"\" \"\"\t\"\" N", "N"},
+                    ArgumentCase{"only_empty_pairs", "nuvelto.exe \"\" \"\"", ""},
+                    ArgumentCase{"quoted_and_plain_stretches_join", "nuvelto.exe a\"b c\"d e", "ab cd"},
+                    ArgumentCase{"unclosed_quote_runs_to_end", "nuvelto.exe \"a b", "a b"},
+                    ArgumentCase{"second_argument_is_not_read", "nuvelto.exe x R", "x"},
+                    ArgumentCase{"control_characters_separate",
+                                 "nuvelto.exe\x01\x1F"
+                                 "G\x02"
+                                 "x",
+                                 "G"},
+                    ArgumentCase{"code_32_separates_code_33_does_not", "nuvelto.exe ! R", "!"},
+                    ArgumentCase{"double_byte_character_kept_whole",
+                                 "nuvelto.exe \x95\x5C"
+                                 "a",
+                                 "\x95\x5C"
+                                 "a"},
+                    ArgumentCase{"full_width_blank_is_no_separator", "nuvelto.exe \x81\x40 R", "\x81\x40"},
+                    ArgumentCase{"program_path_with_double_byte_name", "\x95\x5C.exe R", "R"}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.label); });
 
 TEST(CommandLineArgument, IndexZeroIsTheProgramPath) {
-  EXPECT_EQ(shell::CommandLineArgument("\"C:\\a b\\nuvelto.exe\" R", 0, native_test::IsCp932LeadByte), "C:\\a b\\nuvelto.exe");
+  EXPECT_EQ(shell::CommandLineArgument("\"C:\\a b\\nuvelto.exe\" R", 0, native_test::IsCp932LeadByte),
+            "C:\\a b\\nuvelto.exe");
   EXPECT_EQ(shell::CommandLineArgument("", 0, native_test::IsCp932LeadByte), "");
 }
 
 TEST(CommandLineArgument, LeadByteOfCodePage932) {
   for (unsigned byte : {0x81u, 0x9Fu, 0xE0u, 0xFCu}) EXPECT_TRUE(native_test::IsCp932LeadByte(byte)) << byte;
-  for (unsigned byte : {0x20u, 0x5Cu, 0x80u, 0xA0u, 0xDFu, 0xFDu}) EXPECT_FALSE(native_test::IsCp932LeadByte(byte)) << byte;
+  for (unsigned byte : {0x20u, 0x5Cu, 0x80u, 0xA0u, 0xDFu, 0xFDu})
+    EXPECT_FALSE(native_test::IsCp932LeadByte(byte)) << byte;
 }
 
 }  // namespace

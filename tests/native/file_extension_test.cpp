@@ -1,4 +1,4 @@
-#include "platform/file_extension.h"
+#include "platform/pictures/file_extension.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ TEST(FileExtension, AfterTheLastDotWithNoSeparatorBehindIt) {
       {"C:\\w\\a.b.JPG", "JPG"},
       {"C:\\w\\a.jpeg", "jpeg"},
       {"C:\\w\\noext", ""},
-      {"C:\\w.d\\noext", ""},         // the dot belongs to a folder
+      {"C:\\w.d\\noext", ""},  // the dot belongs to a folder
       {"C:\\w\\a.", ""},
-      {"a.bmp:stream", ""},           // a ":" after the dot
+      {"a.bmp:stream", ""},            // a ":" after the dot
       {"C:\\w\\\x95\x5C.bmp", "bmp"},  // 0x5C as a trail byte is no separator
       {"C:\\w\\a.\x95\x5C", "\x95\x5C"},
       {"C:\\w\\x.\x82\x2E", "\x82\x2E"},  // nor is a trail byte 0x2E a dot (not valid 932, still one character)

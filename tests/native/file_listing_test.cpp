@@ -1,4 +1,4 @@
-#include "platform/file_listing.h"
+#include "platform/system/file_listing.h"
 
 #include <gtest/gtest.h>
 

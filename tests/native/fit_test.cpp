@@ -1,4 +1,4 @@
-#include "platform/fit.h"
+#include "platform/pictures/fit.h"
 
 #include <gtest/gtest.h>
 

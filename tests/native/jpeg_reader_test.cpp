@@ -1,4 +1,4 @@
-#include "platform/jpeg_reader.h"
+#include "platform/pictures/jpeg_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,10 @@ using test_files::Bytes;
 // components of a flat colour.
 Bytes EncodeJpeg(int width, int height, bool grayscale, bool progressive, bool cmyk = false) {
   using test_files::JpegColours;
-  test_files::JpegSamples picture{width, height, grayscale ? JpegColours::kGrey
-                                                 : cmyk    ? JpegColours::kCmyk
-                                                           : JpegColours::kRgb};
+  test_files::JpegSamples picture{width, height,
+                                  grayscale ? JpegColours::kGrey
+                                  : cmyk    ? JpegColours::kCmyk
+                                            : JpegColours::kRgb};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (cmyk) {
@@ -53,9 +54,7 @@ int ErrorNumber(const Bytes& bytes, bool decode) {
 }
 
 TEST(JpegReader, HeaderGivesSizeComponentsAndScanKind) {
-  const struct {
-    bool grayscale, progressive;
-  } kinds[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  const struct { bool grayscale, progressive; } kinds[] = {{false, false}, {false, true}, {true, false}, {true, true}};
   for (const auto& kind : kinds) {
     const Bytes bytes = EncodeJpeg(37, 21, kind.grayscale, kind.progressive);
     const auto header = platform::ReadJpegHeader(bytes.data(), bytes.size());

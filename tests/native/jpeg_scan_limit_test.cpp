@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "common/bytes.h"
-#include "platform/jpeg_reader.h"
+#include "platform/pictures/jpeg_reader.h"
 #include "vector_canvas.h"
 
 namespace {

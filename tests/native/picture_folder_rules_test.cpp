@@ -1,5 +1,5 @@
-#include "catalogue/entry_path.h"
 #include "catalogue/picture_folder_rules.h"
+#include "catalogue/entry_path.h"
 
 #include <gtest/gtest.h>
 

@@ -15,16 +15,16 @@ TEST(EntryMatchesFilePart, FoldsAsciiLowerCaseBytesOnly) {
   } table[] = {
       {"Bliss.bmp", "bliss.BMP", true},
       {"BLISS.BMP", "bliss.bmp", true},
-      {"bliss.bmp", "bliss.bmp ", false},            // length differs
+      {"bliss.bmp", "bliss.bmp ", false},  // length differs
       {"bliss.bmp", "bliss.bm", false},
       {"\xC3\xA9t\xC3\xA9.jpg", "\xC3\x89T\xC3\x89.JPG", false},  // accented letters are not folded
-      {"\x82\x60.bmp", "\x82\x81.bmp", false},        // full-width A and a (932) differ
-      {"\x83\x41.bmp", "\x83\x61.bmp", true},         // ア and ヂ: second bytes fold like letters
-      {"\x95\x5C.bmp", "\x95\x7C.bmp", false},        // 0x5C and 0x7C are no letters
-      {"[.bmp", "{.bmp", false},                      // 0x5B and 0x7B neither
+      {"\x82\x60.bmp", "\x82\x81.bmp", false},                    // full-width A and a (932) differ
+      {"\x83\x41.bmp", "\x83\x61.bmp", true},                     // ア and ヂ: second bytes fold like letters
+      {"\x95\x5C.bmp", "\x95\x7C.bmp", false},                    // 0x5C and 0x7C are no letters
+      {"[.bmp", "{.bmp", false},                                  // 0x5B and 0x7B neither
       {"@.bmp", "`.bmp", false},
       {"Z.bmp", "z.bmp", true},
-      {"a.bmp", "", false},                           // an empty file part matches nothing
+      {"a.bmp", "", false},  // an empty file part matches nothing
       {"", "", false},
   };
   for (const auto& row : table) {
@@ -42,8 +42,8 @@ TEST(SplitPicturePathParts, RootFolderAndFilePart) {
   } table[] = {
       {"C:\\Pictures\\sea.jpg", "C:", "\\Pictures", "sea.jpg"},
       {"C:\\sea.jpg", "C:", "\\", "sea.jpg"},
-      {"C:sea.jpg", "C:", "", "sea.jpg"},                     // that drive's current directory
-      {"D:\\a\\b\\", "D:", "\\a\\b", ""},                     // a folder with its final backslash
+      {"C:sea.jpg", "C:", "", "sea.jpg"},  // that drive's current directory
+      {"D:\\a\\b\\", "D:", "\\a\\b", ""},  // a folder with its final backslash
       {"D:\\a\\b", "D:", "\\a", "b"},
       {"\\Pictures\\sea.jpg", "E:", "\\Pictures", "sea.jpg"},  // the current directory's drive
       {"sea.jpg", "E:", "", "sea.jpg"},
@@ -58,7 +58,8 @@ TEST(SplitPicturePathParts, RootFolderAndFilePart) {
       {"C:\\w\\a*.bmp", "C:", "\\w", "a*.bmp"},
   };
   for (const auto& row : table) {
-    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
+    const auto parts =
+        catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
     EXPECT_EQ(parts.root, row.root) << row.path;
     EXPECT_EQ(parts.folder, row.folder) << row.path;
     EXPECT_EQ(parts.file, row.file) << row.path;
@@ -66,7 +67,8 @@ TEST(SplitPicturePathParts, RootFolderAndFilePart) {
 }
 
 TEST(SplitPicturePathParts, NetworkCurrentDirectoryGivesTheShareAsRoot) {
-  const auto parts = catalogue::SplitPicturePathParts("\\pics\\sea.jpg", "\\\\host\\pub\\windows", native_test::IsCp932LeadByte);
+  const auto parts =
+      catalogue::SplitPicturePathParts("\\pics\\sea.jpg", "\\\\host\\pub\\windows", native_test::IsCp932LeadByte);
   EXPECT_EQ(parts.root, "\\\\host\\pub");
   EXPECT_EQ(parts.folder, "\\pics");
 }
@@ -107,15 +109,16 @@ TEST(FolderAndFile, LastFolderNameAndFilePart) {
       {"[C:\\Pictures\\sea.jpg]", "Pictures\\sea.jpg"},
       {"C:\\\x95\x5C\\\x95\x5C.bmp", "\x95\x5C\\\x95\x5C.bmp"},  // 0x5C trail bytes are no separators
       {"C:\\a\\\x83\x5C\x83\x5C\\b.jpg", "\x83\x5C\x83\x5C\\b.jpg"},
-      {"C:\\sea.jpg", ""},                     // a file in a root folder
-      {"\\\\server\\share\\sea.jpg", ""},      // the share's root folder
-      {"C:sea.jpg", ""},                       // no folder named at all
+      {"C:\\sea.jpg", ""},                 // a file in a root folder
+      {"\\\\server\\share\\sea.jpg", ""},  // the share's root folder
+      {"C:sea.jpg", ""},                   // no folder named at all
       {"sea.jpg", ""},
-      {"D:\\a\\b\\", ""},                      // a folder: no file part
-      {"C:\\a\\\\sea.jpg", ""},                // an empty folder name
+      {"D:\\a\\b\\", ""},        // a folder: no file part
+      {"C:\\a\\\\sea.jpg", ""},  // an empty folder name
   };
   for (const auto& row : table) {
-    const auto parts = catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
+    const auto parts =
+        catalogue::SplitPicturePathParts(row.path, "E:\\windows\\Web\\Wallpaper", native_test::IsCp932LeadByte);
     EXPECT_EQ(catalogue::FolderAndFile(parts, native_test::IsCp932LeadByte), row.folderAndFile) << row.path;
   }
 }
@@ -142,7 +145,8 @@ TEST(EntryMatchesRegisteredName, SubfolderEntriesMatchTheFolderAndFileOthersTheF
       {"nothing registered", "img0.jpg", catalogue::RegisteredName{}, false},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, native_test::IsCp932LeadByte), row.matches)
+    EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, native_test::IsCp932LeadByte),
+              row.matches)
         << row.label << ": " << row.entry;
   }
 }

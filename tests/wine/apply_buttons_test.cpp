@@ -117,8 +117,8 @@ TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
     PictureFiles files;
     for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
     RunningPicker picker;
-    const auto parts = FindPickerParts(c.files.empty() ? WaitForFormPastRegisteredPictureMessage(picker)
-                                                       : picker.WaitForForm());
+    const auto parts =
+        FindPickerParts(c.files.empty() ? WaitForFormPastRegisteredPictureMessage(picker) : picker.WaitForForm());
     ASSERT_TRUE(parts.Complete());
     if (!c.files.empty()) {
       // A selection made and taken back.

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/application.h"
-#include "platform/combobox.h"
-#include "platform/form.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/combobox.h"
+#include "platform/toolkit/form.h"
 
 namespace wine_test {
 namespace {

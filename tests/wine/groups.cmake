@@ -28,7 +28,7 @@ set(NUVELTO_WINE_GROUPS
   HighDpi
 )
 # Groups run with a folder that cannot be entered, without root's power to
-# enter any folder (scripts/wine-group-denied.sh).
+# enter any folder (scripts/lib/wine-group-denied.sh).
 set(NUVELTO_WINE_GROUPS_DENIED
   AccessDenied
 )
@@ -37,7 +37,7 @@ set(NUVELTO_WINE_GROUPS_WESTERN
   WesternCodePage
 )
 
-set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts")
+set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib")
 cmake_path(NORMAL_PATH _nuvelto_scripts)
 set(_nuvelto_wine_exe "${NUVELTO_WIN_BUILD}/tests/wine/wine_tests.exe")
 set(_nuvelto_wine_state "${CMAKE_BINARY_DIR}/wine-run")

@@ -140,8 +140,7 @@ TEST_F(PickerWindowTest, BackgroundColourComesFromTheFirstArgument) {
     // Once one pixel shows, the window has reached the screen.
     bool waited = false;
     for (const POINT& at : samples) {
-      const COLORREF shown =
-          waited ? ScreenPixel(form, at.x, at.y) : WaitForScreenPixel(form, at.x, at.y, c.expected);
+      const COLORREF shown = waited ? ScreenPixel(form, at.x, at.y) : WaitForScreenPixel(form, at.x, at.y, c.expected);
       waited = true;
       EXPECT_EQ(Hex(c.expected), Hex(shown)) << "client pixel (" << at.x << "," << at.y << ")";
     }
@@ -156,8 +155,8 @@ TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
   HWND focus = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (focus = FocusOfThreadOf(form)) != nullptr; }))
       << "no window of the program has the keyboard focus";
-  ASSERT_EQ(parts.button1, focus) << "focus is on " << Narrow(ClassName(focus)) << " \""
-                                  << Narrow(WindowText(focus)) << "\"";
+  ASSERT_EQ(parts.button1, focus) << "focus is on " << Narrow(ClassName(focus)) << " \"" << Narrow(WindowText(focus))
+                                  << "\"";
 
   auto name = [&](HWND window) -> std::string {
     if (window == parts.button1) return "Button1";
@@ -177,8 +176,7 @@ TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
     PressKey(VK_TAB, step.shift);
     HWND after = before;
     WaitUntil([&] { return (after = FocusOfThreadOf(form)) != before; });
-    ASSERT_EQ(name(step.expected), name(after))
-        << (step.shift ? "Shift+Tab" : "Tab") << " from " << name(before);
+    ASSERT_EQ(name(step.expected), name(after)) << (step.shift ? "Shift+Tab" : "Tab") << " from " << name(before);
   }
 }
 
@@ -198,9 +196,7 @@ TEST_F(PickerWindowTest, Button3AndCloseRequestsEndTheProgramWithExitCodeZero) {
     const HWND form = picker.WaitForForm();
     if (!form) continue;
     const auto parts = FindPickerParts(form);
-    const HWND target = c.how == How::kButton3     ? parts.button3
-                        : c.how == How::kCloseForm ? form
-                                                   : parts.application;
+    const HWND target = c.how == How::kButton3 ? parts.button3 : c.how == How::kCloseForm ? form : parts.application;
     const UINT message = c.how == How::kButton3 ? BM_CLICK : WM_CLOSE;
     ASSERT_TRUE(PostMessageW(target, message, 0, 0));
     const auto code = picker.WaitForExit();

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/graphic.h"
-#include "platform/texts.h"
+#include "platform/pictures/graphic.h"
+#include "platform/system/errors.h"
+#include "platform/system/texts.h"
 #include "support/file_bytes.h"
 #include "support/gui.h"
 #include "support/picture_files.h"
@@ -23,8 +23,8 @@
 namespace wine_test {
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                   kYellow = RGB(255, 255, 0), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
+                   kWhite = RGB(255, 255, 255);
 constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 
 // An icon file with one 24-bit image of SIZE x SIZE in the four colours,
@@ -92,9 +92,9 @@ Bytes PlaceableMetafileFile(int width, int height) {
   GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
   DeleteMetaFile(metafile);
 
-  std::vector<std::uint16_t> header = {0xCDD7, 0x9AC6, 0,  // key, handle
-                                       0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                                       96, 0, 0};  // units an inch, reserved
+  // Key, handle, the picture's box (left, top, right, bottom), units an inch, reserved.
+  std::vector<std::uint16_t> header = {
+      0xCDD7, 0x9AC6, 0, 0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 96, 0, 0};
   std::uint16_t checksum = 0;
   for (std::uint16_t word : header) checksum ^= word;
   header.push_back(checksum);

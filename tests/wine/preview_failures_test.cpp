@@ -6,9 +6,9 @@
 
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 
+#include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>

@@ -125,8 +125,12 @@ TEST_F(RegisteredPaths, SubfolderEntriesMatchTheRegisteredPathsFolderAndFileName
 
   // Both img0 entries are listed, the top-level one first.
   RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, std::string(kPictureFolderA) + "\\img0.bmp"));
-  ExpectStartOutcome({StartOutcome::Box::kNone, {}, L"img0.bmp", kTopImg0,
-                      {L"alpha.bmp", L"img0.bmp", L"Sea.bmp", L"Theme2\\img11.bmp", L"tide.bmp", L"Windows\\img0.bmp"}});
+  ExpectStartOutcome(
+      {StartOutcome::Box::kNone,
+       {},
+       L"img0.bmp",
+       kTopImg0,
+       {L"alpha.bmp", L"img0.bmp", L"Sea.bmp", L"Theme2\\img11.bmp", L"tide.bmp", L"Windows\\img0.bmp"}});
 }
 
 TEST_F(RegisteredPaths, PathsLongerThanMaxPathGiveTheErrorBoxThenTheFirstEntry) {

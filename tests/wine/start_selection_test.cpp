@@ -142,9 +142,11 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
       // The error ends the start-up where the message would have come:
       // the entry stays selected and the window opens in its layout and
       // colour, with nothing in the preview box.
-      {"no entry matches", "C:\\pics\\other.bmp",
+      {"no entry matches",
+       "C:\\pics\\other.bmp",
        {StartOutcome::Box::kError, invalid, L"alpha.bmp", kRedBackground, {}}},
-      {"the matched entry", "C:\\pics\\tide.bmp",
+      {"the matched entry",
+       "C:\\pics\\tide.bmp",
        {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, {}}},
       {"a good picture matched", "C:\\windows\\Web\\Wallpaper\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
   };

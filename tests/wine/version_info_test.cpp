@@ -34,7 +34,8 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
   struct Translation {
     WORD language, code_page;
   }* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_TRUE(
+      VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
   ASSERT_EQ(sizeof(Translation), length) << "one translation entry";
   EXPECT_EQ(0x0411, translation->language);
   EXPECT_EQ(932, translation->code_page);
@@ -67,9 +68,9 @@ TEST(VersionInfo, IconIs32By32With16Colours) {
   const WORD count = *reinterpret_cast<const WORD*>(data + 4);
   ASSERT_EQ(1, count);
   const BYTE* entry = data + 6;
-  EXPECT_EQ(32, entry[0]);   // width
-  EXPECT_EQ(32, entry[1]);   // height
-  EXPECT_EQ(16, entry[2]);   // colours
+  EXPECT_EQ(32, entry[0]);                                  // width
+  EXPECT_EQ(32, entry[1]);                                  // height
+  EXPECT_EQ(16, entry[2]);                                  // colours
   EXPECT_EQ(4, *reinterpret_cast<const WORD*>(entry + 6));  // bits per pixel
   FreeLibrary(program);
 }

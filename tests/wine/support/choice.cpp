@@ -125,4 +125,3 @@ std::vector<std::wstring> Repaint(const PickerWindow& parts) {
 }
 
 }  // namespace wine_test
-

@@ -28,8 +28,8 @@ bool RunAsReaderIfAsked() {
   wchar_t picture[MAX_PATH + 1] = {};
   const UINT code = SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, picture, 0) ? 0 : 1;
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), picture, static_cast<DWORD>(wcslen(picture) * sizeof(wchar_t)),
-            &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), picture, static_cast<DWORD>(wcslen(picture) * sizeof(wchar_t)), &written,
+            nullptr);
   ExitProcess(code);
 }
 
@@ -92,8 +92,7 @@ std::wstring CurrentDesktopPicture() {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   if (!ended || code != 0) {
-    ADD_FAILURE() << "the desktop picture reader failed (" << (ended ? "exit code " : "did not end ") << code
-                  << ")";
+    ADD_FAILURE() << "the desktop picture reader failed (" << (ended ? "exit code " : "did not end ") << code << ")";
     return {};
   }
   std::string bytes;

@@ -31,9 +31,8 @@ void RemoveTree(const std::wstring& folder) {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY
-                                           ? FILE_ATTRIBUTE_DIRECTORY
-                                           : FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesW(path.c_str(), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FILE_ATTRIBUTE_DIRECTORY
+                                                                                         : FILE_ATTRIBUTE_NORMAL);
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveTree(path);
       else
@@ -116,8 +115,7 @@ void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& nam
 ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version, const wchar_t* program)
     : key_(std::wstring(L"Software\\Wine\\AppDefaults\\") + program) {
   HKEY key = nullptr;
-  LONG status =
-      RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+  LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
   if (status == ERROR_SUCCESS) {
     status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                             static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));

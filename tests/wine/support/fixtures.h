@@ -30,10 +30,10 @@ std::wstring InPictureFolder(const std::wstring& name);
 class PictureFiles {
  public:
   enum class Wallpaper {
-    kAbsentWithWeb,   // C:\windows\Web exists, Web\Wallpaper does not
-    kAbsentNoWeb,     // no C:\windows\Web at all
-    kPresent,         // C:\windows\Web\Wallpaper exists, empty
-    kUntouched,       // C:\windows\Web left as it is: files elsewhere only
+    kAbsentWithWeb,  // C:\windows\Web exists, Web\Wallpaper does not
+    kAbsentNoWeb,    // no C:\windows\Web at all
+    kPresent,        // C:\windows\Web\Wallpaper exists, empty
+    kUntouched,      // C:\windows\Web left as it is: files elsewhere only
   };
   explicit PictureFiles(Wallpaper wallpaper = Wallpaper::kPresent);
   ~PictureFiles();

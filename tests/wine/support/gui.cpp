@@ -26,8 +26,8 @@ std::wstring WindowText(HWND window) {
     return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   LRESULT copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                           SMTO_ABORTIFHUNG, kPatience, reinterpret_cast<DWORD_PTR*>(&copied)))
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           kPatience, reinterpret_cast<DWORD_PTR*>(&copied)))
     return {};
   text.resize(static_cast<std::size_t>(copied));
   return text;
@@ -106,8 +106,7 @@ COLORREF WaitForScreenPixel(HWND window, int x, int y, COLORREF expected) {
 
 bool SendAndWait(HWND window, UINT message, WPARAM w_param, LPARAM l_param, LRESULT* result) {
   DWORD_PTR answer = 0;
-  const bool handled =
-      SendMessageTimeoutW(window, message, w_param, l_param, SMTO_NORMAL, kPatience, &answer) != 0;
+  const bool handled = SendMessageTimeoutW(window, message, w_param, l_param, SMTO_NORMAL, kPatience, &answer) != 0;
   if (result) *result = static_cast<LRESULT>(answer);
   return handled;
 }
@@ -147,8 +146,7 @@ MessageBoxView ReadMessageBox(HWND box) {
   return view;
 }
 
-Canvas::Canvas(int width, int height, int bits)
-    : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
+Canvas::Canvas(int width, int height, int bits) : width_(width), height_(height), dc_(CreateCompatibleDC(nullptr)) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -213,8 +211,8 @@ std::string StandardIconOnScreen(HWND box) {
   const struct {
     const char* name;
     LPCWSTR id;
-  } icons[] = {{"error", IDI_ERROR}, {"warning", IDI_WARNING}, {"information", IDI_INFORMATION},
-               {"question", IDI_QUESTION}};
+  } icons[] = {
+      {"error", IDI_ERROR}, {"warning", IDI_WARNING}, {"information", IDI_INFORMATION}, {"question", IDI_QUESTION}};
   std::string best;
   long long best_distance = -1;
   for (const auto& candidate : icons) {
@@ -295,8 +293,7 @@ std::string Narrow(const std::wstring& text) {
   const int length =
       WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
   return narrow;
 }
 

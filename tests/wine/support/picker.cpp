@@ -24,8 +24,7 @@ RunningPicker::RunningPicker(const CommandLine& command_line) {
   std::wstring command = command_line.text;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(NUVELTO_EXE, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process_)) {
+  if (!CreateProcessW(NUVELTO_EXE, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
     process_ = {};
     ADD_FAILURE() << "could not start " << Narrow(NUVELTO_EXE) << ": error " << GetLastError();
   }
@@ -41,9 +40,7 @@ RunningPicker::~RunningPicker() {
   CloseHandle(process_.hProcess);
 }
 
-bool RunningPicker::Running() const {
-  return Started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool RunningPicker::Running() const { return Started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
 HWND RunningPicker::Form() const {
   if (!Started()) return nullptr;
@@ -59,8 +56,7 @@ HWND RunningPicker::WaitForForm() {
     form = Form();
     if (form && IsWindowVisible(form)) return true;
     box = false;
-    for (HWND candidate : TopLevelWindows(ProcessId(), kMessageBoxClass))
-      box = box || IsWindowVisible(candidate);
+    for (HWND candidate : TopLevelWindows(ProcessId(), kMessageBoxClass)) box = box || IsWindowVisible(candidate);
     return box || !Running();
   });
   if (form && IsWindowVisible(form)) return form;

@@ -153,10 +153,7 @@ Bytes BitmapFile(int width, int height, const Quadrants& q, const BitmapLayout& 
   }
 
   test_files::BitmapFields file;
-  file.header_size = core                             ? 12
-                     : layout.header == Header::kInfo ? 40
-                     : layout.header == Header::kV4   ? 108
-                                                      : 124;
+  file.header_size = core ? 12 : layout.header == Header::kInfo ? 40 : layout.header == Header::kV4 ? 108 : 124;
   file.width = width;
   // A core header has no room for a sign: its rows are stored bottom-up.
   file.height = layout.top_down && !core ? -height : height;
@@ -166,7 +163,7 @@ Bytes BitmapFile(int width, int height, const Quadrants& q, const BitmapLayout& 
   file.colours_used = static_cast<std::uint32_t>(layout.table_size);
   if (bit_fields) file.masks.assign(std::begin(layout.masks), std::end(layout.masks));
   if (layout.header == Header::kV4 || layout.header == Header::kV5) file.colour_space = 0x73524742;  // 'sRGB'
-  if (layout.header == Header::kV5) file.intent = 4;  // LCS_GM_IMAGES
+  if (layout.header == Header::kV5) file.intent = 4;                                                 // LCS_GM_IMAGES
   for (COLORREF c : palette) file.colours.push_back(TableEntry(c));
   file.pixels = std::move(pixels);
   return file.Build();

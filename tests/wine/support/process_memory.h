@@ -8,10 +8,10 @@ namespace wine_test {
 
 struct ProcessMemory {
   bool known = false;
-  SIZE_T pagefile = 0;           // PagefileUsage: private memory
-  SIZE_T peak_pagefile = 0;      // PeakPagefileUsage
-  SIZE_T working_set = 0;        // WorkingSetSize
-  SIZE_T peak_working_set = 0;   // PeakWorkingSetSize
+  SIZE_T pagefile = 0;          // PagefileUsage: private memory
+  SIZE_T peak_pagefile = 0;     // PeakPagefileUsage
+  SIZE_T working_set = 0;       // WorkingSetSize
+  SIZE_T peak_working_set = 0;  // PeakWorkingSetSize
 };
 // Of the process PROCESS, which needs PROCESS_QUERY_INFORMATION and
 // PROCESS_VM_READ access.

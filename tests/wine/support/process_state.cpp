@@ -6,8 +6,8 @@ namespace wine_test {
 namespace {
 
 // The parts of the process's structures that are read here, x64 layout.
-constexpr std::size_t kPebProcessParameters = 0x20;          // PEB.ProcessParameters
-constexpr std::size_t kParametersCurrentDirectory = 0x38;     // RTL_USER_PROCESS_PARAMETERS.CurrentDirectory.DosPath
+constexpr std::size_t kPebProcessParameters = 0x20;        // PEB.ProcessParameters
+constexpr std::size_t kParametersCurrentDirectory = 0x38;  // RTL_USER_PROCESS_PARAMETERS.CurrentDirectory.DosPath
 
 struct BasicInformation {  // PROCESS_BASIC_INFORMATION
   LONG_PTR exit_status;
@@ -66,8 +66,8 @@ std::wstring CurrentDirectoryOf(DWORD process_id, std::string* why) {
   } else {
     directory.resize(dos_path.length / 2);
     SIZE_T got = 0;
-    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(dos_path.buffer), directory.data(),
-                           dos_path.length, &got) ||
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(dos_path.buffer), directory.data(), dos_path.length,
+                           &got) ||
         got != dos_path.length) {
       directory.clear();
       Fail(why, "could not read the current directory's text");

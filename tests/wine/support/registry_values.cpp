@@ -32,8 +32,8 @@ bool KeyExists(const wchar_t* path) {
 }  // namespace
 
 WallPaperValue WallPaperValue::Path(const std::wstring& path) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr,
-                                       nullptr);
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
   WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), text.data(), size, nullptr, nullptr);
   return Text(REG_SZ, text);
@@ -49,8 +49,7 @@ void RegisteredWallPaper::Apply(const WallPaperValue& value) {
   had_value_ = RegQueryValueExW(key, kWallPaper, nullptr, &previous_type_, nullptr, &size) == ERROR_SUCCESS;
   if (had_value_) {
     previous_.resize(size);
-    had_value_ = RegQueryValueExW(key, kWallPaper, nullptr, &previous_type_, previous_.data(), &size) ==
-                 ERROR_SUCCESS;
+    had_value_ = RegQueryValueExW(key, kWallPaper, nullptr, &previous_type_, previous_.data(), &size) == ERROR_SUCCESS;
     previous_.resize(size);
   }
 

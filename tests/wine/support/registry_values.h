@@ -17,9 +17,9 @@ inline constexpr wchar_t kWallPaper[] = L"WallPaper";
 // What HKCU\Control Panel\Desktop "WallPaper" holds for one case.
 struct WallPaperValue {
   enum class Kind {
-    kData,        // TYPE with exactly the bytes DATA
-    kNoValue,     // the key without the value
-    kNoKey,       // no Control Panel\Desktop key at all
+    kData,     // TYPE with exactly the bytes DATA
+    kNoValue,  // the key without the value
+    kNoKey,    // no Control Panel\Desktop key at all
   };
   Kind kind = Kind::kData;
   DWORD type = REG_SZ;

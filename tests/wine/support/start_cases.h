@@ -13,7 +13,8 @@ struct StartCase {
   // A path registered as a REG_SZ in the ANSI code page; the failure
   // messages name the case by its label and the path.
   StartCase(const char* label, const std::string& path, StartOutcome expected)
-      : label(std::string(label) + ": " + path), value(WallPaperValue::Text(REG_SZ, path)),
+      : label(std::string(label) + ": " + path),
+        value(WallPaperValue::Text(REG_SZ, path)),
         expected(std::move(expected)) {}
   // Any value, named by its label alone.
   StartCase(const char* label, WallPaperValue value, StartOutcome expected)

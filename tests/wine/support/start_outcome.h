@@ -16,7 +16,7 @@
 
 namespace wine_test {
 
-inline constexpr COLORREF kRedBackground = RGB(255, 0, 0);          // colour letter R, which every start passes
+inline constexpr COLORREF kRedBackground = RGB(255, 0, 0);  // colour letter R, which every start passes
 
 // The picture folder under Windows version 6 as a narrow path.
 inline constexpr char kPictureFolderA[] = "C:\\windows\\Web\\Wallpaper";
