@@ -172,6 +172,23 @@ void ExpectLayout(const PickerWindow& parts, const Layout& layout, int frame_dpi
                     "the list's field");
 }
 
+// How many lines of the combo box's list show when it is opened.
+double OpenListLines(const PickerWindow& parts, DWORD process_id) {
+  SendAndWait(parts.combo, CB_SHOWDROPDOWN, TRUE, 0);
+  HWND list = nullptr;
+  WaitUntil([&] {
+    for (HWND window : TopLevelWindows(process_id, L"ComboLBox"))
+      if (IsWindowVisible(window)) list = window;
+    return list != nullptr;
+  });
+  LRESULT line_height = 0;
+  if (list) SendAndWait(list, LB_GETITEMHEIGHT, 0, 0, &line_height);
+  const double lines = line_height > 0 ? static_cast<double>(ClientSize(list).cy) / line_height : 0;
+  EXPECT_GT(line_height, 0) << "no opened list";
+  SendAndWait(parts.combo, CB_SHOWDROPDOWN, FALSE, 0);
+  return lines;
+}
+
 // Each case starts the program on a screen of one DPI, with C:\windows\Web\
 // Wallpaper\a.bmp registered; the case puts that picture in place. The test
 // reads the program's windows in their own pixels.
@@ -185,6 +202,10 @@ class HighDpi : public ::testing::Test {
 TEST_F(HighDpi, WindowControlsAndFontAreTheDesignScaledToTheScreenDpi) {
   PictureFiles pictures;
   ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(kFolder, "a.bmp", kPictureColour, 800, 600));
+  // More entries than the opened list shows at once.
+  for (int i = 1; i <= 12; ++i)
+    ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"b" + std::to_wstring(i) + L".bmp"));
+  double lines_at_96 = 0;
   for (const Layout& layout : kLayouts) {
     ProgramScreenDpi screen(layout.dpi);
     RunningPicker picker;
@@ -193,6 +214,12 @@ TEST_F(HighDpi, WindowControlsAndFontAreTheDesignScaledToTheScreenDpi) {
     const PickerWindow parts = FindPickerParts(form);
     if (!parts.Complete()) continue;
     ExpectLayout(parts, layout, layout.dpi);
+    // The drop-down height is scaled with the lines' height: the opened list
+    // shows as many lines at every DPI.
+    const double lines = OpenListLines(parts, picker.ProcessId());
+    if (layout.dpi == 96) lines_at_96 = lines;
+    EXPECT_GT(lines_at_96, 4) << "the opened list at 96 DPI";
+    EXPECT_NEAR(lines_at_96, lines, 1) << "lines the opened list shows at " << layout.dpi << " DPI";
   }
 }
 
