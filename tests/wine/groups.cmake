@@ -17,6 +17,8 @@ set(NUVELTO_WINE_GROUPS
   StartSelection
   RegisteredValueTypes
   RegisteredPaths
+  ConvertedCopies
+  AnsiConversion
   VersionInfo
   PreviewFormats
   PreviewFailures
