@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/system/device_context.h"
+
 namespace platform {
 namespace {
 
@@ -35,9 +37,8 @@ int ScaleForDpi(int value, int dpi) { return MulDiv(value, dpi, kDesignDpi); }
 int DesignValueAt(int pixels, int dpi) { return MulDiv(pixels, kDesignDpi, dpi); }
 
 int SystemDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
   return dpi > 0 ? dpi : kDesignDpi;
 }
 
