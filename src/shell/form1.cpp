@@ -14,7 +14,9 @@
 
 namespace {
 
-// How the window looks before its creation handler runs.
+// How the window looks before its creation handler runs. Here, in the
+// controls' places below and in the fixed layout, sizes and places are
+// pixels at 96 DPI: the form shows them scaled to the screen's DPI.
 platform::FormDesign Design() {
   return {"TForm1", shell::texts::kFormCaption, 199, 208, shell::clSkyBlue, -12, shell::texts::kFontName};
 }

@@ -29,6 +29,7 @@ set(NUVELTO_WINE_GROUPS
   BitmapSuite
   PictureKinds
   ComboBoxContract
+  HighDpi
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/lib/wine-group-denied.sh).

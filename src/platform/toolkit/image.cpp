@@ -22,9 +22,12 @@ void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
   // The form has painted its background beneath the whole box already, so
   // whatever the picture leaves uncovered shows the window's colour.
-  const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), bounds_.width, bounds_.height);
+  // The box at the form's DPI: the picture fits the whole of it, from the
+  // pixels it holds.
+  const Bounds box = PixelBounds();
+  const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), box.width, box.height);
   try {
-    picture_->Draw(dc, {bounds_.left, bounds_.top, size.width, size.height});
+    picture_->Draw(dc, {box.left, box.top, size.width, size.height});
   } catch (...) {
     drawError_ = std::current_exception();
   }
