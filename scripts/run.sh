@@ -3,7 +3,10 @@
 #
 #   scripts/run.sh [LETTER]
 #
-# LETTER is passed to the program as its colour option. The program runs in
+# LETTER is passed to the program as its colour option. NUVELTO_DPI, when
+# set (120, 144, 192, ...), is the screen's DPI that Wine gives the program
+# (LogPixels), so that the window shows as on a screen at 125 %, 150 % or
+# 200 % scale; the desktop stays 800x600 pixels. The program runs in
 # build/demo-prefix, made afresh each time from the template prefix: Windows 7
 # as Wine reports it by default, a Wine virtual desktop of 800x600, and the
 # demo pictures in C:\windows\Web\Wallpaper, laid out as today's systems lay
@@ -70,6 +73,10 @@ Windows Registry Editor Version 5.00
 [HKEY_CURRENT_USER\Control Panel\Desktop]
 "WallPaper"="C:\\Windows\\Web\\Wallpaper\\Windows\\img0.jpg"
 EOF
+if [ -n "${NUVELTO_DPI:-}" ]; then
+  [[ $NUVELTO_DPI =~ ^[1-9][0-9]{1,2}$ ]] || { echo "run.sh: NUVELTO_DPI must be a DPI such as 144" >&2; exit 2; }
+  printf '"LogPixels"=dword:%08x\n' "$NUVELTO_DPI" >>"$build/demo-prefix.reg.txt"
+fi
 wine_reg_import "$prefix" "$build/demo-prefix.reg.txt"
 # The desktop reads its settings when it starts: let this server end first.
 WINEPREFIX="$prefix" "$WINESERVER" -w

@@ -7,7 +7,7 @@
 
 #include "probe/modes.h"
 #include "probe/probe.h"
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 
 #include "probe/modes.h"
 #include "probe/probe.h"
-#include "support/gui.h"
-#include "support/process_memory.h"
+#include "window_reader/gui.h"
+#include "window_reader/process_memory.h"
 
 namespace bench {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "support/gui.h"
 #include "support/picker.h"
+#include "window_reader/gui.h"
 
 namespace bench {
 

@@ -1,5 +1,8 @@
 #include "catalogue/registered_picture.h"
 
+#include "catalogue/converted_copy.h"
+#include "catalogue/converted_copy_rules.h"
+#include "catalogue/desktop_values.h"
 #include "catalogue/picture_path.h"
 #include "platform/system/directory.h"
 #include "platform/system/errors.h"
@@ -7,12 +10,6 @@
 #include "platform/system/texts.h"
 
 namespace catalogue {
-namespace {
-
-constexpr char kDesktopKey[] = "\\Control Panel\\Desktop";
-constexpr char kWallPaperValue[] = "WallPaper";
-
-}  // namespace
 
 std::string ReadDesktopPicturePath() {
   // Read access is all the program needs: a profile whose desktop key the
@@ -48,7 +45,12 @@ RegisteredName SplitPicturePath(const std::string& path) {
 
 RegisteredName RegisteredNameOf(const std::string& path) {
   if (path.size() <= 3) return {};
-  return SplitPicturePath(path);
+  const RegisteredName registered = SplitPicturePath(path);
+  if (!IsConvertedCopyName(registered.file)) return registered;
+  // The copy's own name is no entry's: the picture the user chose is the
+  // one it was made from, when Windows says which.
+  const std::optional<std::string> source = ReadConvertedCopySource();
+  return source ? NamesInPath(*source, platform::IsAnsiLeadByte) : registered;
 }
 
 }  // namespace catalogue

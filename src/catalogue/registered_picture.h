@@ -23,7 +23,10 @@ std::string ReadDesktopPicturePath();
 RegisteredName SplitPicturePath(const std::string& path);
 
 // The names a registered PATH gives: none for a path of 3 bytes or fewer,
-// which is not split, otherwise what SplitPicturePath gives.
+// which is not split, otherwise what SplitPicturePath gives. A converted
+// copy (IsConvertedCopyName) gives the names of the picture it was made
+// from, when the registry names one (ReadConvertedCopySource), and its own
+// otherwise; for any other path those values are not read.
 RegisteredName RegisteredNameOf(const std::string& path);
 
 }  // namespace catalogue

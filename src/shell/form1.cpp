@@ -6,17 +6,19 @@
 #include "catalogue/registered_picture.h"
 #include "platform/system/errors.h"
 #include "platform/system/system.h"
-#include "platform/system/texts.h"
 #include "platform/toolkit/message_dialog.h"
 #include "shell/colour_option.h"
 #include "shell/command_line.h"
 #include "shell/layout.h"
+#include "shell/texts.h"
 
 namespace {
 
-// How the window looks before its creation handler runs.
+// How the window looks before its creation handler runs. Here, in the
+// controls' places below and in the fixed layout, sizes and places are
+// pixels at 96 DPI: the form shows them scaled to the screen's DPI.
 platform::FormDesign Design() {
-  return {"TForm1", texts::kFormCaption, 199, 208, shell::clSkyBlue, -12, texts::kFontName};
+  return {"TForm1", shell::texts::kFormCaption, 199, 208, shell::clSkyBlue, -12, shell::texts::kFontName};
 }
 
 }  // namespace
@@ -26,9 +28,9 @@ TForm1::TForm1(platform::TApplication& application)
       Image1(*this, {8, 56, 180, 144}),
       FileListBox1(*this, {152, 54, 57, 27}, 0, 12),
       ComboBox1(*this, {6, 30, 180, 20}, 1, /*tabStop=*/false, /*dropDownCount=*/8),
-      Button1(*this, {8, 8, 57, 17}, 2, texts::kButton1Caption),
-      Button2(*this, {72, 8, 57, 17}, 3, texts::kButton2Caption),
-      Button3(*this, {136, 8, 57, 17}, 4, texts::kButton3Caption) {
+      Button1(*this, {8, 8, 57, 17}, 2, shell::texts::kButton1Caption),
+      Button2(*this, {72, 8, 57, 17}, 3, shell::texts::kButton2Caption),
+      Button3(*this, {136, 8, 57, 17}, 4, shell::texts::kButton3Caption) {
   OnCreate = [this] { Form1Create(); };
   ComboBox1.OnChange = [this] { ComboBox1Change(); };
   Button1.OnClick = [this] { Button1Click(); };
@@ -99,7 +101,7 @@ void TForm1::SelectInitialEntry(int matchedIndex, bool lookupFailed) {
   }
   ComboBox1.SetItemIndex(0);  // selects nothing in an empty list
   ComboBox1Change();
-  if (!lookupFailed) platform::ShowMessageDialog(Application(), texts::kNoRegisteredPicture);
+  if (!lookupFailed) platform::ShowMessageDialog(Application(), shell::texts::kNoRegisteredPicture);
 }
 
 void TForm1::ComboBox1Change() { apply::ShowSelectedPicture(Image1, ComboBox1, PictureFolder); }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """format_check.py ROOT
 
-Checks that every C++ file of the project (.cpp, .h and .c under src/,
-tests/ and bench/ of ROOT) is as clang-format writes it with the project's
+Checks that every C++ file of the project (.cpp, .h and .c under src/, tests/,
+bench/ and tools/ of ROOT) is as clang-format writes it with the project's
 .clang-format. Names each file that is not, with the command that fixes it;
 exits 1 then. Exits 77 (skipped) when clang-format is not on the PATH
 (CLANG_FORMAT names another one).
@@ -13,7 +13,7 @@ import shutil
 import subprocess
 import sys
 
-FOLDERS = ("src", "tests", "bench")
+FOLDERS = ("src", "tests", "bench", "tools")
 EXTENSIONS = (".cpp", ".h", ".c")
 SKIPPED = 77
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/pictures/bitmap_reader.h"
+#include "platform/pictures/picture_size.h"
 #include "platform/system/errors.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "platform/pictures/bitmap_reader.h"
 #include "platform/pictures/jpeg_reader.h"
+#include "platform/pictures/picture_size.h"
 #include "platform/system/errors.h"
 
 namespace {

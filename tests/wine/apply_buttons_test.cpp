@@ -19,8 +19,8 @@
 
 #include "support/desktop_picture.h"
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

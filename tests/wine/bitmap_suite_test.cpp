@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "support/gui.h"
 #include "support/preview_test.h"
-#include "support/process_memory.h"
+#include "window_reader/gui.h"
+#include "window_reader/process_memory.h"
 
 namespace wine_test {
 namespace {

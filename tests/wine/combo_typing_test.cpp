@@ -10,9 +10,9 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -11,9 +11,13 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
+#include "support/text_ink.h"
+#include "window_reader/gui.h"
 
 namespace {
+
+using wine_test::CreateUiFont;
+using wine_test::SelectedFont;
 
 std::wstring EnvironmentVariable(const wchar_t* name) {
   wchar_t buffer[4096];
@@ -70,27 +74,6 @@ class File {
   HANDLE handle_;
 };
 
-class SelectedFont {
- public:
-  SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
-};
-
-HFONT CreateUiFont(const wchar_t* face) {
-  return CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
 int TextWidth(HDC dc, const wchar_t* text) {
   SIZE extent{};
   EXPECT_TRUE(GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent));
@@ -132,7 +115,7 @@ TEST(Environment, AnsiCodePageIsJapanese) {
 
 TEST(Environment, JapaneseUiFontIsFoundByItsName) {
   const wine_test::Canvas dc(1, 1);
-  SelectedFont font(dc.Dc(), CreateUiFont(L"ＭＳ Ｐゴシック"));
+  SelectedFont font(dc.Dc(), CreateUiFont(-12, L"ＭＳ Ｐゴシック"));
 
   wchar_t face[LF_FACESIZE] = {};
   ASSERT_GT(GetTextFaceW(dc.Dc(), LF_FACESIZE, face), 0);

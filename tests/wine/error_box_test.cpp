@@ -8,8 +8,8 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

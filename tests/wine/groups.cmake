@@ -8,7 +8,9 @@
 # its line here.
 set(NUVELTO_WINE_GROUPS
   Environment
-  PickerWindowTest
+  PickerForm
+  WindowCreation
+  ControlTeardown
   PictureList
   SubfolderPictures
   ErrorBox
@@ -17,6 +19,8 @@ set(NUVELTO_WINE_GROUPS
   StartSelection
   RegisteredValueTypes
   RegisteredPaths
+  ConvertedCopies
+  AnsiConversion
   VersionInfo
   PreviewFormats
   PreviewFailures
@@ -27,6 +31,7 @@ set(NUVELTO_WINE_GROUPS
   BitmapSuite
   PictureKinds
   ComboBoxContract
+  HighDpi
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/lib/wine-group-denied.sh).

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {
@@ -21,7 +21,7 @@ namespace {
 // which is also the registered desktop picture, so that it is chosen at
 // start without a message. The picture is a wide strip: its preview covers
 // only the top of the preview box, and the background shows below it.
-class PickerWindowTest : public ::testing::Test {
+class PickerForm : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1)); }
   // Starts the program without arguments and finds its window's parts.
@@ -40,7 +40,7 @@ class PickerWindowTest : public ::testing::Test {
   PickerWindow parts_;
 };
 
-TEST_F(PickerWindowTest, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
+TEST_F(PickerForm, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const HWND form = parts_.form;
   const PickerWindow& parts = parts_;
@@ -75,7 +75,7 @@ TEST_F(PickerWindowTest, OuterSizeAndEveryControlStandWhereTheLayoutPutsThem) {
   EXPECT_FALSE(IsWindowVisible(parts.file_list)) << "the file list is never shown";
 }
 
-TEST_F(PickerWindowTest, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
+TEST_F(PickerForm, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
   ASSERT_NE(nullptr, form);
@@ -104,7 +104,7 @@ TEST_F(PickerWindowTest, IsATopmostDialogFrameWithoutSystemMenuOrSizingBorder) {
   EXPECT_FALSE(GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << "would hide the taskbar entry";
 }
 
-TEST_F(PickerWindowTest, BackgroundColourComesFromTheFirstArgument) {
+TEST_F(PickerForm, BackgroundColourComesFromTheFirstArgument) {
   struct Case {
     const char* label;
     const wchar_t* arguments;
@@ -147,7 +147,7 @@ TEST_F(PickerWindowTest, BackgroundColourComesFromTheFirstArgument) {
   }
 }
 
-TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
+TEST_F(PickerForm, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const HWND form = parts_.form;
   const PickerWindow& parts = parts_;
@@ -180,7 +180,7 @@ TEST_F(PickerWindowTest, FocusStartsOnButton1AndTabCyclesThroughTheButtons) {
   }
 }
 
-TEST_F(PickerWindowTest, Button3AndCloseRequestsEndTheProgramWithExitCodeZero) {
+TEST_F(PickerForm, Button3AndCloseRequestsEndTheProgramWithExitCodeZero) {
   enum class How { kButton3, kCloseForm, kCloseApplication };
   const struct {
     const char* label;

@@ -17,8 +17,8 @@
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"
 #include "support/file_bytes.h"
-#include "support/gui.h"
 #include "support/picture_files.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

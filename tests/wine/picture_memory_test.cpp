@@ -12,10 +12,10 @@
 #include "platform/pictures/graphic.h"
 #include "platform/pictures/picture_memory.h"
 #include "support/file_bytes.h"
-#include "support/gui.h"
 #include "support/picture_files.h"
 #include "support/preview_box.h"
-#include "support/process_memory.h"
+#include "window_reader/gui.h"
+#include "window_reader/process_memory.h"
 
 namespace wine_test {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/gui.h"
 #include "support/preview_test.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "support/gui.h"
 #include "support/preview_test.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

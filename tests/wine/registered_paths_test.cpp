@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/process_state.h"
+#include "support/program_texts.h"
 #include "support/registry_values.h"
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "support/file_bytes.h"
 #include "support/fixtures.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/picture_files.h"
 #include "support/preview_box.h"
 #include "support/registry_values.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

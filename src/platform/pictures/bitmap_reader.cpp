@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/pictures/picture_size.h"
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"
 
@@ -228,15 +229,6 @@ void LocatePixels(Reader& file, const BitmapHeaders& headers, DeviceIndependentB
 }
 
 }  // namespace
-
-void CheckPictureSize(std::int64_t width, std::int64_t height) {
-  if (width < 0) width = -width;
-  if (height < 0) height = -height;
-  if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPicturePixels) {
-    throw EInvalidGraphic(
-        FormatText(texts::kPictureTooLarge, std::to_string(width) + texts::kSizeSeparator + std::to_string(height)));
-  }
-}
 
 std::optional<DeviceIndependentBitmap> ReadBitmapHeaders(const std::uint8_t* head, std::size_t available,
                                                          std::size_t fileSize) {

@@ -25,10 +25,6 @@ struct DeviceIndependentBitmap {
   std::uint32_t compression = 0;
 };
 
-// Pictures above this many pixels are refused before memory is set aside
-// for them: 134 million pixels, more than four times an 8K picture.
-inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 27;
-
 // nullopt for a file of 0 bytes (an empty picture). Raises EInvalidGraphic
 // when the data is no bitmap the program can show, EReadError when it ends
 // before the headers, colour table or pixels are complete.
@@ -41,8 +37,5 @@ std::optional<DeviceIndependentBitmap> ReadBitmapFile(const std::uint8_t* data, 
 // or the colour table go on past AVAILABLE, so more of the file is needed.
 std::optional<DeviceIndependentBitmap> ReadBitmapHeaders(const std::uint8_t* head, std::size_t available,
                                                          std::size_t fileSize);
-
-// Raises the error for a picture too large to hold, if it is one.
-void CheckPictureSize(std::int64_t width, std::int64_t height);
 
 }  // namespace platform

@@ -43,7 +43,7 @@ bool StretchThroughScaledCopy(HDC dc, const PixelView& pixels, const Bounds& tar
 void BitmapCreationFailed() {
   const DWORD code = GetLastError();
   if (code != 0) {
-    throw EOSError(Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}));
+    throw SystemCallError(code);
   }
   throw EInvalidGraphic(texts::kInvalidBitmap);
 }

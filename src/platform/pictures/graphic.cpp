@@ -14,6 +14,7 @@
 #include "platform/pictures/device_bitmap.h"
 #include "platform/pictures/file_extension.h"
 #include "platform/pictures/jpeg_reader.h"
+#include "platform/pictures/picture_size.h"
 #include "platform/pictures/whole_file.h"
 #include "platform/system/device_context.h"
 #include "platform/system/directory.h"

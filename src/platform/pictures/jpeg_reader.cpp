@@ -7,7 +7,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "platform/pictures/bitmap_reader.h"
+#include "platform/pictures/picture_size.h"
 #include "platform/system/texts.h"
 
 static_assert(JPEG_LIB_VERSION == 62, "the decoder expects libjpeg's 6b interface and message numbers");

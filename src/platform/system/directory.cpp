@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/system/errors.h"
-#include "platform/system/lead_byte.h"
 
 namespace platform {
 
@@ -33,7 +32,5 @@ CurrentDirectoryRestorer::CurrentDirectoryRestorer() : saved_(CurrentDirectory()
 CurrentDirectoryRestorer::~CurrentDirectoryRestorer() {
   if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
 }
-
-bool IsAnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
-// The error kinds that the window layer and the system wrappers raise. Event
-// handlers catch none of them: the application object shows what escapes a
-// handler in the error box. Messages are UTF-8.
+// The error kinds that the window layer and the system wrappers raise.
+// Messages are UTF-8. As a rule an event handler lets them escape, and the
+// application object shows what escapes in the error box, which ends the
+// handler there; a handler that has to go on after an error (the start-up
+// lookup of the registered desktop picture) catches that kind and shows it
+// itself.
 #pragma once
 
 #include <initializer_list>

@@ -13,7 +13,7 @@ namespace platform {
 using LeadByteTest = bool (*)(unsigned char);
 
 // The system's ANSI code page (IsDBCSLeadByte). Defined by the Windows build
-// only.
+// only (ansi_lead_byte.cpp).
 bool IsAnsiLeadByte(unsigned char byte);
 
 // Start offsets of the characters of TEXT, a double-byte character counting

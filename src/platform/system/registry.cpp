@@ -7,12 +7,41 @@
 #include <vector>
 
 #include "platform/system/handles.h"
+#include "platform/system/utf16_text.h"
 
 namespace platform {
 
 static_assert(kRegistrySuccess == ERROR_SUCCESS);
 static_assert(kRegistryNoValue == ERROR_FILE_NOT_FOUND);
 static_assert(kRegistryNotAString == ERROR_UNSUPPORTED_TYPE);
+
+namespace {
+
+LONG Query(HKEY key, const char* name, DWORD* type, BYTE* data, DWORD* size) {
+  return RegQueryValueExA(key, name, nullptr, type, data, size);
+}
+
+LONG Query(HKEY key, const wchar_t* name, DWORD* type, BYTE* data, DWORD* size) {
+  return RegQueryValueExW(key, name, nullptr, type, data, size);
+}
+
+// Queries a value's type and size, then its data into a buffer of exactly
+// that size. kRegistryNoValue when the first query fails or the value holds 0
+// bytes; what the second query returned when it fails.
+template <typename Char>
+LONG QueryValue(HKEY key, const std::basic_string<Char>& name, DWORD& type, std::vector<BYTE>& data) {
+  DWORD size = 0;
+  if (Query(key, name.c_str(), &type, nullptr, &size) != ERROR_SUCCESS || size == 0) return kRegistryNoValue;
+  data.assign(size, 0);
+  DWORD read = size;
+  const LONG result = Query(key, name.c_str(), &type, data.data(), &read);
+  if (result != ERROR_SUCCESS) return result;
+  // The data may have shrunk between the two queries; never look past it.
+  data.resize(std::min<DWORD>(read, size));
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
 
 struct TRegistry::Key {
   UniqueKey handle;
@@ -32,22 +61,33 @@ RegistryResult TRegistry::OpenKeyReadOnly(const std::string& path) {
 
 RegistryResult TRegistry::ReadString(const std::string& name, std::string& text) const {
   if (!key_->handle) return kRegistryNoValue;
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExA(key_->handle.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-      size == 0) {
-    return kRegistryNoValue;
-  }
-  std::vector<char> data(size);
-  DWORD read = size;
-  const LONG result =
-      RegQueryValueExA(key_->handle.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &read);
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  const LONG result = QueryValue(key_->handle.Get(), name, type, data);
   if (result != ERROR_SUCCESS) return result;
   if (type != REG_SZ && type != REG_EXPAND_SZ) return kRegistryNotAString;
-  // The data may have shrunk between the two queries; never look past it.
-  data.resize(std::min<DWORD>(read, size));
-  const void* zero = std::memchr(data.data(), 0, data.size());
-  text.assign(data.data(), zero ? static_cast<const char*>(zero) - data.data() : data.size());
+  const auto* begin = reinterpret_cast<const char*>(data.data());
+  const void* zero = std::memchr(begin, 0, data.size());
+  text.assign(begin, zero ? static_cast<const char*>(zero) - begin : data.size());
   return kRegistrySuccess;
+}
+
+std::optional<std::vector<unsigned char>> TRegistry::ReadBinary(const std::string& name) const {
+  if (!key_->handle) return std::nullopt;
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  if (QueryValue(key_->handle.Get(), name, type, data) != ERROR_SUCCESS || type != REG_BINARY) return std::nullopt;
+  return data;
+}
+
+std::optional<std::u16string> TRegistry::ReadUnicodeString(const std::string& name) const {
+  if (!key_->handle) return std::nullopt;
+  DWORD type = REG_NONE;
+  std::vector<BYTE> data;
+  const std::wstring wide_name(name.begin(), name.end());  // value names here are ASCII
+  if (QueryValue(key_->handle.Get(), wide_name, type, data) != ERROR_SUCCESS) return std::nullopt;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  return Utf16LeText(data.data(), data.size());
 }
 
 }  // namespace platform

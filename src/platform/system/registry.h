@@ -5,7 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +42,17 @@ class TRegistry {
   //   any other code       what the data query returned
   // TEXT is left as it was on every result but kRegistrySuccess.
   RegistryResult ReadString(const std::string& name, std::string& text) const;
+
+  // For values that callers only take when they are usable, with no message
+  // for any failure: nothing when no key is open, the value is missing,
+  // holds 0 bytes, is of another type, or its data cannot be read.
+  //
+  // The data of a REG_BINARY value.
+  std::optional<std::vector<unsigned char>> ReadBinary(const std::string& name) const;
+  // A REG_SZ or REG_EXPAND_SZ value as UTF-16 (RegQueryValueExW), so that no
+  // character is changed on the way: up to its first NUL character, or all
+  // of it when it has none; taken as stored (not expanded).
+  std::optional<std::u16string> ReadUnicodeString(const std::string& name) const;
 
  private:
   struct Key;

@@ -4,6 +4,7 @@
 
 #include "platform/system/encoding.h"
 #include "platform/system/handles.h"
+#include "platform/system/texts.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,10 @@ std::string SystemErrorText(unsigned long code) {
   std::string text;
   if (length && buffer) text = WideToUtf8(std::wstring(buffer, length));
   return TrimErrorDescription(std::move(text));
+}
+
+EOSError SystemCallError(unsigned long code) {
+  return EOSError(Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}));
 }
 
 }  // namespace platform

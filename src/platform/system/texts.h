@@ -1,22 +1,13 @@
-// Every text that the program shows, in one place. Sources are UTF-8; the
-// window layer converts to UTF-16 for display, so the Japanese texts read the
-// same whatever the system's ANSI code page is.
+// The texts that the platform shows: its error messages and the message
+// dialog's button (the program's own captions and message are the shell's,
+// shell/texts.h). Sources are UTF-8; the window layer converts to UTF-16 for
+// display, so the Japanese texts read the same whatever the system's ANSI
+// code page is.
 #pragma once
 
 namespace texts {
 
-inline constexpr char kApplicationTitle[] = "nuvelto";
-inline constexpr char kFormCaption[] = "nuvelto   V1.2 2008.4";
-
-inline constexpr char kButton1Caption[] = "一時変更";
-inline constexpr char kButton2Caption[] = "恒久変更";
-inline constexpr char kButton3Caption[] = "戻る";
-
 inline constexpr char kMessageDialogOk[] = "OK";
-inline constexpr char kFontName[] = "ＭＳ Ｐゴシック";
-
-// The program's own message when the registered desktop picture matches no entry.
-inline constexpr char kNoRegisteredPicture[] = "登録壁紙情報が得られません。=";
 
 // Input/output errors by operating-system error code.
 inline constexpr char kInOutFileNotFound[] = "ファイルが見つかりません";              // 2
@@ -36,6 +27,8 @@ inline constexpr char kRegistryBadType[] = "'%s' のデータ型が不正です"
 // Errors of the runtime itself, shown in the error box like any other.
 inline constexpr char kOutOfMemory[] = "メモリが不足しています";
 inline constexpr char kUnexpectedError[] = "予期しないエラーが発生しました";
+// A window that the system did not create and gave no error code for.
+inline constexpr char kWindowNotCreated[] = "システムエラー。ウィンドウを作成できません";
 
 // Pictures in the preview box.
 inline constexpr char kUnknownExtension[] = "拡張子 .%s の画像形式は処理できません";

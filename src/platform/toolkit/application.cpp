@@ -73,9 +73,9 @@ void TApplication::Initialize() {
   RegisterClassExW(&windowClass);
   // A popup of no size in the middle of the screen: invisible, but as an
   // unowned top-level window it gives the program its taskbar entry.
-  window_.Reset(CreateWindowExW(
+  window_.Reset(CreateWindowOrRaise(
       0, kApplicationClass, Utf8ToWide(title_).c_str(), WS_POPUP | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this));
+      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, this));
 }
 
 void TApplication::SetTitle(const std::string& title) {
@@ -100,6 +100,17 @@ void TApplication::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+int TApplication::Execute(const std::function<void()>& start) noexcept {
+  try {
+    start();
+    Run();
+  } catch (...) {
+    ShowException(std::current_exception());
+    return 1;
+  }
+  return 0;
 }
 
 bool TApplication::TranslateKeyboard(void* rawMessage) {

@@ -44,6 +44,11 @@ class TApplication {
 
   // Shows the main form, then takes and dispatches events until Terminate.
   void Run();
+  // The program's life: START sets the application object up and creates
+  // its forms, then Run. Returns the process's exit code: 0 after the event
+  // loop, or 1 after an error that escaped (a window that the system did not
+  // create), which the error box shows; the event loop does not run then.
+  int Execute(const std::function<void()>& start) noexcept;
   void Terminate();
 
   // Runs an event handler. An error that escapes it is shown in the error

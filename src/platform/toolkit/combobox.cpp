@@ -46,12 +46,13 @@ TComboBox::~TComboBox() {
 
 int TComboBox::DroppedHeight() const {
   // The height a combo box is created with is that of the box and its opened
-  // list together; the list shows DropDownCount lines.
+  // list together; the list shows DropDownCount lines. A design value.
   return bounds_.height + dropDownCount_ * kListItemHeight + 2;
 }
 
 void TComboBox::BoundsChanged(const Bounds&) {
-  SetWindowPos(Handle(), nullptr, bounds_.left, bounds_.top, bounds_.width, DroppedHeight(),
+  const Bounds pixels = PixelBounds();
+  SetWindowPos(Handle(), nullptr, pixels.left, pixels.top, pixels.width, form_.Scaled(DroppedHeight()),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

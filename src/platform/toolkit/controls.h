@@ -1,5 +1,6 @@
-// Controls placed on a form. Geometry is in pixels of the form's client area;
-// each assignment moves or resizes at once and reads back the new value.
+// Controls placed on a form. Geometry is in design values (pixels at 96 DPI)
+// of the form's client area, shown scaled to the form's DPI; each assignment
+// moves or resizes at once and reads back the new value.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,8 @@ class TForm;
 
 class TControl {
  public:
-  virtual ~TControl() = default;
+  // Leaves the form's lists: the form routes nothing to a control that is gone.
+  virtual ~TControl();
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
 
@@ -36,10 +38,14 @@ class TControl {
   virtual void PaintOn(NativeDeviceContext dc) {}
   // Runs after the form's painting has ended, outside WM_PAINT's device context.
   virtual void AfterPaint() {}
+  // The form has taken another DPI and font; the form paints itself again.
+  virtual void DpiChanged() {}
 
  protected:
   TControl(TForm& form, Bounds bounds);
   virtual void BoundsChanged(const Bounds& old) = 0;
+  // The bounds in pixels at the form's DPI.
+  Bounds PixelBounds() const;
   TForm& form_;
   Bounds bounds_;
 
@@ -50,12 +56,19 @@ class TControl {
 // A control with a window of its own, destroyed with the control.
 class TWinControl : public TControl {
  public:
+  // Leaves the form's lists before the window goes: a notification that the
+  // window sends while it is destroyed (the focus leaving it) reaches no
+  // control that is half gone.
+  ~TWinControl() override;
   NativeWindow Handle() const override { return window_.Get(); }
   int TabOrder() const { return tabOrder_; }
+  // Takes the form's new font and is placed again at the new DPI.
+  void DpiChanged() override;
 
  protected:
   TWinControl(TForm& form, Bounds bounds, int tabOrder, bool tabStop);
-  // Creates the window with the form's font. Class and text are UTF-16.
+  // Creates the window with the form's font. Class and text are UTF-16; the
+  // height to create it with is a design value, like the bounds.
   void CreateHandle(const wchar_t* className, const std::wstring& text, unsigned long style, int createHeight);
   void BoundsChanged(const Bounds& old) override;
 

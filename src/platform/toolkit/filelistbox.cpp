@@ -75,12 +75,17 @@ void AddMatches(HWND list, const std::string& pattern, const std::string& subfol
 }  // namespace
 
 TFileListBox::TFileListBox(TForm& form, Bounds bounds, int tabOrder, int itemHeight)
-    : TWinControl(form, bounds, tabOrder, false), directory_(CurrentDirectory()) {
+    : TWinControl(form, bounds, tabOrder, false), itemHeight_(itemHeight), directory_(CurrentDirectory()) {
   // Never shown: it only enumerates the folder, in the order of a sorted list.
   // It keeps the height it is given rather than a whole number of lines.
   CreateHandle(L"LISTBOX", L"", LBS_SORT | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
                bounds.height);
-  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, itemHeight);
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, form_.Scaled(itemHeight_));
+}
+
+void TFileListBox::DpiChanged() {
+  TWinControl::DpiChanged();  // a new font sets the line height from the font
+  SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, form_.Scaled(itemHeight_));
 }
 
 void TFileListBox::SetMask(const std::string& mask) {

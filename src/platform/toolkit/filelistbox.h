@@ -27,8 +27,11 @@ class TFileListBox : public TWinControl {
   int Count();
   std::string Item(int index);
 
+  void DpiChanged() override;
+
  private:
   void ReadFileNames();
+  int itemHeight_;  // a design value
   std::string mask_ = "*.*";
   std::string directory_;
   bool subfolders_ = false;

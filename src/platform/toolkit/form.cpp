@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/system/device_context.h"
+#include "platform/system/dpi.h"
 #include "platform/system/encoding.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/controls.h"
@@ -24,6 +26,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     static_cast<TForm*>(create->lpCreateParams)->AttachWindow(window);
+    EnableNonClientScaling(window);
   }
   auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!form || message == WM_NCCREATE) return DefWindowProcW(window, message, wParam, lParam);
@@ -50,6 +53,11 @@ void RegisterFormClass(const wchar_t* className) {
   RegisterClassExW(&windowClass);
 }
 
+UniqueFont CreateFormFont(int height, const std::wstring& name) {
+  return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
+}
+
 RECT WindowRect(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -58,26 +66,30 @@ RECT WindowRect(HWND window) {
 
 }  // namespace
 
-HICON LoadProgramIcon() {
-  if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return icon;
-  return LoadIconW(nullptr, IDI_APPLICATION);
-}
-
-TForm::TForm(TApplication& application, const FormDesign& design) : application_(application) {
+TForm::TForm(TApplication& application, const FormDesign& design)
+    : application_(application),
+      dpi_(SystemDpi()),
+      fontHeight_(design.fontHeight),
+      fontName_(Utf8ToWide(design.fontName)) {
   const std::wstring className = Utf8ToWide(design.className);
   RegisterFormClass(className.c_str());
-  RECT outer{0, 0, design.clientWidth, design.clientHeight};
-  AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-  font_.Reset(CreateFontW(design.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                          Utf8ToWide(design.fontName).c_str()));
+  font_ = CreateFormFont(Scaled(fontHeight_), fontName_);
   brush_.Reset(CreateSolidBrush(design.color));
   // The system places the window where it puts new windows; the program
   // never sets its position. The form takes the window at WM_NCCREATE
   // (FormProc), so that the messages of its creation reach it already.
-  CreateWindowExW(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(), kFormStyle, CW_USEDEFAULT,
-                  CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, application.Handle(), nullptr,
-                  GetModuleHandleW(nullptr), this);
+  const OuterSize outer =
+      OuterSizeForClient(Scaled(design.clientWidth), Scaled(design.clientHeight), kFormStyle, kFormExStyle, dpi_);
+  CreateWindowOrRaise(kFormExStyle, className.c_str(), Utf8ToWide(design.caption).c_str(), kFormStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, outer.width, outer.height, application.Handle(), this);
+  // The screen's DPI is all there is to go by before the window exists; the
+  // monitor that the system put it on may have another.
+  if (const int dpi = WindowDpi(Handle()); dpi != dpi_) {
+    ChangeDpi(dpi);
+    const OuterSize resized =
+        OuterSizeForClient(Scaled(design.clientWidth), Scaled(design.clientHeight), kFormStyle, kFormExStyle, dpi_);
+    SetWindowPos(Handle(), nullptr, 0, 0, resized.width, resized.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // Stays above every window that is not topmost, from the moment it exists.
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -89,22 +101,28 @@ TForm::~TForm() {
   if (Handle()) SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, 0);
 }
 
+int TForm::Scaled(int value) const { return ScaleForDpi(value, dpi_); }
+
 int TForm::Width() const {
   const RECT rect = WindowRect(Handle());
-  return rect.right - rect.left;
+  return DesignValueAt(rect.right - rect.left, dpi_);
 }
 
 int TForm::Height() const {
   const RECT rect = WindowRect(Handle());
-  return rect.bottom - rect.top;
+  return DesignValueAt(rect.bottom - rect.top, dpi_);
 }
 
 void TForm::SetWidth(int width) {
-  SetWindowPos(Handle(), nullptr, 0, 0, width, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT rect = WindowRect(Handle());
+  SetWindowPos(Handle(), nullptr, 0, 0, Scaled(width), rect.bottom - rect.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetHeight(int height) {
-  SetWindowPos(Handle(), nullptr, 0, 0, Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT rect = WindowRect(Handle());
+  SetWindowPos(Handle(), nullptr, 0, 0, rect.right - rect.left, Scaled(height),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetColor(std::uint32_t color) {
@@ -125,6 +143,11 @@ bool TForm::Visible() const { return IsWindowVisible(Handle()) != FALSE; }
 
 void TForm::Register(TControl& control) { controls_.push_back(&control); }
 
+void TForm::Unregister(const TControl& control) noexcept {
+  std::erase(controls_, &control);
+  std::erase_if(tabStops_, [&control](const TWinControl* stop) { return stop == &control; });
+}
+
 void TForm::RegisterTabStop(TWinControl& control) {
   tabStops_.push_back(&control);
   std::stable_sort(tabStops_.begin(), tabStops_.end(),
@@ -132,8 +155,27 @@ void TForm::RegisterTabStop(TWinControl& control) {
 }
 
 void TForm::InvalidateArea(int left, int top, int width, int height) {
-  const RECT rect{left, top, left + width, top + height};
+  const RECT rect{Scaled(left), Scaled(top), Scaled(left) + Scaled(width), Scaled(top) + Scaled(height)};
   InvalidateRect(Handle(), &rect, TRUE);
+}
+
+void TForm::ChangeDpi(int dpi) {
+  dpi_ = dpi;
+  // The controls take the new font before the old one goes.
+  const UniqueFont previous = std::exchange(font_, CreateFormFont(Scaled(fontHeight_), fontName_));
+  for (TControl* control : controls_) control->DpiChanged();
+  // Everything the form paints itself (background, preview) at the new scale,
+  // from what it already holds.
+  InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TForm::OnDpiChanged(int dpi, const void* suggestedRect) {
+  ChangeDpi(dpi);
+  // The system's suggestion keeps the window where it was on the monitor it
+  // has moved to, at a size scaled to its DPI.
+  const RECT& suggested = *static_cast<const RECT*>(suggestedRect);
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool TForm::SelectNextTabStop(bool backwards) {
@@ -225,6 +267,9 @@ std::intptr_t TForm::HandleMessage(unsigned message, std::uintptr_t wParam, std:
       return 0;
     case WM_CLOSE:
       Close();
+      return 0;
+    case kDpiChangedMessage:
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
       break;

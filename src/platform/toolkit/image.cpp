@@ -13,6 +13,8 @@ TImage::TImage(TForm& form, Bounds bounds) : TControl(form, bounds) {}
 TImage::~TImage() = default;
 
 void TImage::LoadFromFile(const std::string& path) {
+  // What a load or a drawing leaves spare goes back once the window has been
+  // idle a while.
   memory_.TrimWhenIdle(form_.Handle());
   auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel(), memory_);
   picture_ = std::move(picture);
@@ -21,12 +23,15 @@ void TImage::LoadFromFile(const std::string& path) {
 
 void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
+  memory_.TrimWhenIdle(form_.Handle());
   // The form has painted its background beneath the whole box already, so
   // whatever the picture leaves uncovered shows the window's colour.
-  memory_.TrimWhenIdle(form_.Handle());
-  const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), bounds_.width, bounds_.height);
+  // The box at the form's DPI: the picture fits the whole of it, from the
+  // pixels it holds.
+  const Bounds box = PixelBounds();
+  const FittedSize size = FitPicture(picture_->Width(), picture_->Height(), box.width, box.height);
   try {
-    picture_->Draw(dc, {bounds_.left, bounds_.top, size.width, size.height});
+    picture_->Draw(dc, {box.left, box.top, size.width, size.height});
   } catch (...) {
     drawError_ = std::current_exception();
   }

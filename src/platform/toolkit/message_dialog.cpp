@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/device_context.h"
+#include "platform/system/dpi.h"
 #include "platform/system/encoding.h"
 #include "platform/system/handles.h"
 #include "platform/system/texts.h"
@@ -41,13 +42,11 @@ std::vector<WORD> EmptyDialogTemplate() {
 }
 
 void LayOut(HWND dialog, DialogState& state) {
-  NONCLIENTMETRICSW metrics{};
-  // The structure as the XP headers declare it, without Vista's last member
-  // (iPaddedBorderWidth): every system takes this size, while XP fails the
-  // call when told the longer one.
-  metrics.cbSize = sizeof(metrics);
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
-  state.font.Reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  // The message font of the DPI of the monitor that the dialog opens on; the
+  // margins and the button follow from the font's size, and the frame is
+  // measured at the same DPI.
+  const int dpi = WindowDpi(dialog);
+  state.font = CreateMessageFont(dpi);
 
   WindowDc screen(dialog);
   SelectedObject selected(screen.Get(), state.font.Get());
@@ -79,10 +78,10 @@ void LayOut(HWND dialog, DialogState& state) {
                             reinterpret_cast<HMENU>(IDOK), instance, nullptr);
   for (HWND control : {text, ok}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font.Get()), FALSE);
 
-  RECT outer{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)));
-  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  const OuterSize outer =
+      OuterSizeForClient(clientWidth, clientHeight, static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)), dpi);
+  const int width = outer.width, height = outer.height;
   const DialogPlacement at =
       CentredOnScreen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
   SetWindowPos(dialog, nullptr, at.left, at.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

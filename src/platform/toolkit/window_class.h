@@ -1,4 +1,4 @@
-// Shared pieces of window-class registration.
+// Shared pieces of window classes and of creating their windows.
 #pragma once
 
 #include <windows.h>
@@ -7,5 +7,12 @@ namespace platform {
 
 // The program's 32 x 32 icon from its resources (id 1), or the system's.
 HICON LoadProgramIcon();
+
+// Creates a window as CreateWindowExW does, and raises EOSError when the
+// system creates none: with the system's error code and its description, or
+// with the window text when the system gives no code. Without a window, an
+// object of the window layer would go on as if it had one, showing nothing.
+HWND CreateWindowOrRaise(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left, int top,
+                         int width, int height, HWND parent, void* createParam);
 
 }  // namespace platform

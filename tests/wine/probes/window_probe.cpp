@@ -5,7 +5,7 @@
 // child windows has an update region left, and its thread has answered a
 // message sent after that. Polls every 100 ms for at most TIMEOUT-MS (default
 // 60000). Prints the title found, then on a second line the window's
-// rectangle on the screen: LEFT TOP WIDTH HEIGHT. Exit code: 0 found and
+// rectangle on the screen, in its pixels: LEFT TOP WIDTH HEIGHT. Exit code: 0 found and
 // painted, 1 not in time, 2 wrong arguments.
 //
 // scripts/run.sh uses it because windows inside a Wine virtual desktop are
@@ -72,6 +72,10 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: window_probe TITLE-PREFIX [TIMEOUT-MS]\n");
     return 2;
   }
+  // The rectangle in the screen's own pixels, also for a program that draws
+  // at a DPI other than 96: a probe that is not DPI aware would be given it
+  // scaled to 96 DPI.
+  SetProcessDPIAware();
   Search search{argv[1], {}, nullptr};
   const ULONGLONG timeout = argc == 3 ? std::wcstoull(argv[2], nullptr, 10) : 60000;
   const ULONGLONG start = GetTickCount64();

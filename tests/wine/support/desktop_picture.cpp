@@ -15,8 +15,8 @@
 #include <string>
 
 #include "support/desktop_picture.h"
-#include "support/gui.h"
 #include "support/registry_values.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

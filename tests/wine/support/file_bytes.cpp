@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/file_bytes.h"
-#include "support/gui.h"
 #include "support/picture_files.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "support/gui.h"
+#include "support/program_texts.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

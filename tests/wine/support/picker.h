@@ -87,9 +87,6 @@ PickerWindow FindPickerParts(HWND form);
 // opens is that message, closes it and returns the window once it shows.
 HWND WaitForFormPastRegisteredPictureMessage(RunningPicker& picker);
 
-// The program's own message that the registered picture cannot be determined.
-inline constexpr wchar_t kNoRegisteredPictureText[] = L"登録壁紙情報が得られません。=";
-
 // What the program shows in a box before its window: its own message, without
 // an icon, or an error, with the error icon.
 enum class BoxKind { kMessage, kError };

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 
@@ -25,13 +25,14 @@ std::string Rgb(COLORREF c) {
 
 }  // namespace
 
-BoxOnScreen::BoxOnScreen(HWND form) : pixels_(static_cast<std::size_t>(kBoxWidth) * kBoxHeight, CLR_INVALID) {
-  POINT origin{kBoxLeft, kBoxTop};
+BoxOnScreen::BoxOnScreen(HWND form, const BoxPlace& place)
+    : width_(place.width), height_(place.height), pixels_(static_cast<std::size_t>(width_) * height_, CLR_INVALID) {
+  POINT origin{place.left, place.top};
   ClientToScreen(form, &origin);
-  const Canvas copy(kBoxWidth, kBoxHeight);
+  const Canvas copy(width_, height_);
   CopyFromScreen(copy, origin.x, origin.y);
-  for (int y = 0; y < kBoxHeight; ++y)
-    for (int x = 0; x < kBoxWidth; ++x) pixels_[static_cast<std::size_t>(y) * kBoxWidth + x] = copy.At(x, y);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) pixels_[static_cast<std::size_t>(y) * width_ + x] = copy.At(x, y);
 }
 
 int BoxOnScreen::CountOtherThan(COLORREF colour) const {
@@ -49,6 +50,7 @@ std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expec
   const int w = expected.width, h = expected.height;
   const int t = expected.tolerance;
   const Quadrants& q = expected.colours;
+  const int box_width = box.Width(), box_height = box.Height();
   if (w > 0 && h > 0) {
     // Inner points of each quadrant, away from the picture's colour edges.
     for (int fy : {1, 3, 5, 7}) {
@@ -64,17 +66,17 @@ std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expec
     points.push_back({w - 1, h - 1, q.bottom_right, t, "the picture's bottom-right pixel"});
   }
   // The window's colour beyond the picture's right and bottom edges.
-  for (int y : {0, h / 2, h - 1, kBoxHeight - 1}) {
-    if (w < kBoxWidth && y >= 0) points.push_back({w, y, kSkyBlue, 0, "right of the picture"});
+  for (int y : {0, h / 2, h - 1, box_height - 1}) {
+    if (w < box_width && y >= 0) points.push_back({w, y, kSkyBlue, 0, "right of the picture"});
   }
-  for (int x : {0, w / 2, w - 1, kBoxWidth - 1}) {
-    if (h < kBoxHeight && x >= 0) points.push_back({x, h, kSkyBlue, 0, "below the picture"});
+  for (int x : {0, w / 2, w - 1, box_width - 1}) {
+    if (h < box_height && x >= 0) points.push_back({x, h, kSkyBlue, 0, "below the picture"});
   }
-  if (w < kBoxWidth && h < kBoxHeight) points.push_back({kBoxWidth - 1, kBoxHeight - 1, kSkyBlue, 0, "box corner"});
+  if (w < box_width && h < box_height) points.push_back({box_width - 1, box_height - 1, kSkyBlue, 0, "box corner"});
 
   std::string wrong;
   for (const Point& p : points) {
-    if (p.x < 0 || p.y < 0 || p.x >= kBoxWidth || p.y >= kBoxHeight) continue;
+    if (p.x < 0 || p.y < 0 || p.x >= box_width || p.y >= box_height) continue;
     const COLORREF seen = box.At(p.x, p.y);
     if (SameColour(seen, p.colour, p.tolerance)) continue;
     if (!wrong.empty()) wrong += "; ";
@@ -85,17 +87,18 @@ std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expec
   return wrong;
 }
 
-std::string WaitForPreview(HWND form, const ExpectedPreview& expected) {
+std::string WaitForPreview(HWND form, const ExpectedPreview& expected, const BoxPlace& place) {
   std::string wrong;
-  WaitUntil([&] { return (wrong = PreviewMismatch(BoxOnScreen(form), expected)).empty(); }, kScreenPatience);
+  WaitUntil([&] { return (wrong = PreviewMismatch(BoxOnScreen(form, place), expected)).empty(); }, kScreenPatience);
   return wrong;
 }
 
 std::string BoxDifference(const BoxOnScreen& box, const BoxOnScreen& expected) {
+  if (box.Width() != expected.Width() || box.Height() != expected.Height()) return "the boxes differ in size";
   int count = 0;
   std::string first;
-  for (int y = 0; y < kBoxHeight; ++y) {
-    for (int x = 0; x < kBoxWidth; ++x) {
+  for (int y = 0; y < box.Height(); ++y) {
+    for (int x = 0; x < box.Width(); ++x) {
       if (box.At(x, y) == expected.At(x, y)) continue;
       if (count++ == 0) {
         char where[32];

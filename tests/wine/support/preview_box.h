@@ -26,16 +26,28 @@ inline ExpectedPreview NothingDrawn() { return {}; }
 // Whether two colours differ by no more than TOLERANCE in any channel.
 bool SameColour(COLORREF a, COLORREF b, int tolerance);
 
+// Where the box stands in the form's client area, in pixels: the design's
+// place unless the window runs at another DPI.
+struct BoxPlace {
+  int left, top, width, height;
+};
+inline constexpr BoxPlace kDesignBox{kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight};
+
 // The box as the screen shows it now.
 class BoxOnScreen {
  public:
-  explicit BoxOnScreen(HWND form);
-  COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kBoxWidth + x]; }
-  bool operator==(const BoxOnScreen& other) const { return pixels_ == other.pixels_; }
+  explicit BoxOnScreen(HWND form, const BoxPlace& place = kDesignBox);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  COLORREF At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  bool operator==(const BoxOnScreen& other) const {
+    return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+  }
   // How many pixels of the box differ from COLOUR.
   int CountOtherThan(COLORREF colour) const;
 
  private:
+  int width_, height_;
   std::vector<COLORREF> pixels_;
 };
 
@@ -44,7 +56,7 @@ class BoxOnScreen {
 // first pixels beyond its right and bottom edges.
 std::string PreviewMismatch(const BoxOnScreen& box, const ExpectedPreview& expected);
 // PreviewMismatch once the box matches or kScreenPatience has run out.
-std::string WaitForPreview(HWND form, const ExpectedPreview& expected);
+std::string WaitForPreview(HWND form, const ExpectedPreview& expected, const BoxPlace& place = kDesignBox);
 
 // Where the box differs from EXPECTED pixel by pixel: how many pixels, and
 // the first of them; "" when nowhere.

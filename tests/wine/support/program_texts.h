@@ -9,6 +9,9 @@
 
 namespace wine_test {
 
+// The program's own message that the registered picture cannot be determined.
+inline constexpr wchar_t kNoRegisteredPictureText[] = L"登録壁紙情報が得られません。=";
+
 // The texts the program puts in its error box for load failures (with the
 // full stop the box adds). The system's part is its description of the error
 // code, without trailing blanks, line breaks and full stops.

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "window_reader/gui.h"
+
 namespace wine_test {
 namespace {
 
-// Where the desktop key waits while a case runs without it.
-constexpr wchar_t kBackupKey[] = L"Software\\nuvelto tests\\Desktop key";
+// Where a key waits while a case runs without it.
+constexpr wchar_t kBackupKeys[] = L"Software\\nuvelto tests\\saved keys\\";
 
 // Copies the key FROM (under HKCU) with its values and subkeys to TO.
-LONG CopyKey(const wchar_t* from, const wchar_t* to) {
+LONG CopyKey(const std::wstring& from, const std::wstring& to) {
   HKEY source = nullptr, target = nullptr;
-  LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, from, 0, KEY_READ, &source);
+  LONG status = RegOpenKeyExW(HKEY_CURRENT_USER, from.c_str(), 0, KEY_READ, &source);
   if (status != ERROR_SUCCESS) return status;
-  status = RegCreateKeyExW(HKEY_CURRENT_USER, to, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr);
+  status = RegCreateKeyExW(HKEY_CURRENT_USER, to.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &target, nullptr);
   if (status == ERROR_SUCCESS) {
     status = RegCopyTreeW(source, nullptr, target);
     RegCloseKey(target);
@@ -22,12 +24,23 @@ LONG CopyKey(const wchar_t* from, const wchar_t* to) {
   return status;
 }
 
-bool KeyExists(const wchar_t* path) {
+bool KeyExists(const std::wstring& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
+
+// The first key on the way to PATH that does not exist, or "".
+std::wstring FirstMissingKey(const std::wstring& path) {
+  for (std::size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1)) {
+    const std::wstring key = path.substr(0, end);
+    if (!KeyExists(key)) return key;
+    if (end == std::wstring::npos) return {};
+  }
+}
+
+std::string RawBytes(const void* data, std::size_t size) { return std::string(static_cast<const char*>(data), size); }
 
 }  // namespace
 
@@ -39,74 +52,100 @@ WallPaperValue WallPaperValue::Path(const std::wstring& path) {
   return Text(REG_SZ, text);
 }
 
-RegisteredWallPaper::RegisteredWallPaper(const WallPaperValue& value) { Apply(value); }
+WallPaperValue WallPaperValue::WideText(DWORD type, const std::wstring& text) {
+  return WideBytes(type, RawBytes(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+}
 
-void RegisteredWallPaper::Apply(const WallPaperValue& value) {
+RegistryValueInPlace::RegistryValueInPlace(std::wstring key, std::wstring name, const WallPaperValue& value)
+    : key_(std::move(key)), name_(std::move(name)) {
+  Apply(value);
+}
+
+void RegistryValueInPlace::Apply(const WallPaperValue& value) {
+  key_existed_ = KeyExists(key_);
+  if (!key_existed_ && value.kind != WallPaperValue::Kind::kData) return;  // nothing to take away
+  if (!key_existed_) made_ = FirstMissingKey(key_);
+
   HKEY key = nullptr;
-  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, &key))
-      << "the prefix has no desktop key";
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr))
+      << "could not open or make " << Narrow(key_);
   DWORD size = 0;
-  had_value_ = RegQueryValueExW(key, kWallPaper, nullptr, &previous_type_, nullptr, &size) == ERROR_SUCCESS;
+  had_value_ = RegQueryValueExW(key, name_.c_str(), nullptr, &previous_type_, nullptr, &size) == ERROR_SUCCESS;
   if (had_value_) {
     previous_.resize(size);
-    had_value_ = RegQueryValueExW(key, kWallPaper, nullptr, &previous_type_, previous_.data(), &size) == ERROR_SUCCESS;
+    had_value_ =
+        RegQueryValueExW(key, name_.c_str(), nullptr, &previous_type_, previous_.data(), &size) == ERROR_SUCCESS;
     previous_.resize(size);
   }
 
+  const std::string narrow_name = Narrow(name_);
   LONG status = ERROR_SUCCESS;
+  DWORD stored = 0;
   switch (value.kind) {
-    case WallPaperValue::Kind::kData: {
-      // RegSetValueExA counts a string's terminating zero byte itself when
-      // the caller left it out but it follows the data in memory (Windows
-      // does so too). A byte other than zero after the data keeps a string
-      // without one as it is.
-      const std::string bytes = value.data + 'X';
-      status = RegSetValueExA(key, "WallPaper", 0, value.type, reinterpret_cast<const BYTE*>(bytes.data()),
-                              static_cast<DWORD>(value.data.size()));
+    case WallPaperValue::Kind::kData:
+      if (value.wide) {
+        status = RegSetValueExW(key, name_.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
+                                static_cast<DWORD>(value.data.size()));
+        if (status == ERROR_SUCCESS) status = RegQueryValueExW(key, name_.c_str(), nullptr, nullptr, nullptr, &stored);
+      } else {
+        // RegSetValueExA counts a string's terminating zero byte itself when
+        // the caller left it out but it follows the data in memory (Windows
+        // does so too). A byte other than zero after the data keeps a string
+        // without one as it is.
+        const std::string bytes = value.data + 'X';
+        status = RegSetValueExA(key, narrow_name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                static_cast<DWORD>(value.data.size()));
+        if (status == ERROR_SUCCESS)
+          status = RegQueryValueExA(key, narrow_name.c_str(), nullptr, nullptr, nullptr, &stored);
+      }
       break;
-    }
     case WallPaperValue::Kind::kNoValue:
-      status = RegDeleteValueW(key, kWallPaper);
+      status = RegDeleteValueW(key, name_.c_str());
       if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
       break;
     case WallPaperValue::Kind::kNoKey:
       break;
   }
-  DWORD stored = 0;
-  if (status == ERROR_SUCCESS && value.kind == WallPaperValue::Kind::kData)
-    status = RegQueryValueExA(key, "WallPaper", nullptr, nullptr, nullptr, &stored);
   RegCloseKey(key);
-  ASSERT_EQ(ERROR_SUCCESS, status) << "could not set the WallPaper value";
+  ASSERT_EQ(ERROR_SUCCESS, status) << "could not set " << narrow_name;
   if (value.kind == WallPaperValue::Kind::kData) {
-    ASSERT_EQ(value.data.size(), stored) << "the value does not hold exactly the bytes given";
+    ASSERT_EQ(value.data.size(), stored) << narrow_name << " does not hold exactly the bytes given";
   }
 
   if (value.kind == WallPaperValue::Kind::kNoKey) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey);
-    ASSERT_EQ(ERROR_SUCCESS, CopyKey(kDesktopKey, kBackupKey)) << "could not keep a copy of the desktop key";
+    const std::wstring backup = kBackupKeys + key_;
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup.c_str());
+    ASSERT_EQ(ERROR_SUCCESS, CopyKey(key_, backup)) << "could not keep a copy of " << Narrow(key_);
     key_removed_ = true;
     // With a subkey name, the key itself goes too.
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, kDesktopKey));
-    ASSERT_FALSE(KeyExists(kDesktopKey));
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()));
+    ASSERT_FALSE(KeyExists(key_));
   }
 }
 
-RegisteredWallPaper::~RegisteredWallPaper() {
-  if (key_removed_) {
-    EXPECT_EQ(ERROR_SUCCESS, CopyKey(kBackupKey, kDesktopKey)) << "could not put the desktop key back";
-    RegDeleteTreeW(HKEY_CURRENT_USER, kBackupKey);
-  }
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
-    ADD_FAILURE() << "the desktop key is gone";
+RegistryValueInPlace::~RegistryValueInPlace() {
+  if (!made_.empty()) {
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, made_.c_str())) << "could not remove " << Narrow(made_);
     return;
   }
-  const LONG status = had_value_ ? RegSetValueExW(key, kWallPaper, 0, previous_type_, previous_.data(),
+  if (!key_existed_) return;
+  if (key_removed_) {
+    const std::wstring backup = kBackupKeys + key_;
+    EXPECT_EQ(ERROR_SUCCESS, CopyKey(backup, key_)) << "could not put " << Narrow(key_) << " back";
+    RegDeleteTreeW(HKEY_CURRENT_USER, backup.c_str());
+  }
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+    ADD_FAILURE() << Narrow(key_) << " is gone";
+    return;
+  }
+  const LONG status = had_value_ ? RegSetValueExW(key, name_.c_str(), 0, previous_type_, previous_.data(),
                                                   static_cast<DWORD>(previous_.size()))
-                                 : RegDeleteValueW(key, kWallPaper);
+                                 : RegDeleteValueW(key, name_.c_str());
   RegCloseKey(key);
   EXPECT_TRUE(status == ERROR_SUCCESS || (!had_value_ && status == ERROR_FILE_NOT_FOUND))
-      << "could not restore the WallPaper value: " << status;
+      << "could not restore " << Narrow(name_) << ": " << status;
 }
 
 }  // namespace wine_test

@@ -1,6 +1,6 @@
-// The registered desktop picture as raw registry data: any value type, any
-// bytes, the value left out, or the whole desktop key taken away. What the
-// program reads at start is exactly what a case puts here.
+// Registry values as raw data: any value type, any bytes, the value left out,
+// or its whole key taken away. The registered desktop picture is one of them;
+// what the program reads at start is exactly what a case puts here.
 #pragma once
 
 #include <windows.h>
@@ -14,12 +14,13 @@ namespace wine_test {
 inline constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 inline constexpr wchar_t kWallPaper[] = L"WallPaper";
 
-// What HKCU\Control Panel\Desktop "WallPaper" holds for one case.
+// What a registry value (HKCU\Control Panel\Desktop "WallPaper", or any other
+// that a case sets) holds for one case.
 struct WallPaperValue {
   enum class Kind {
     kData,     // TYPE with exactly the bytes DATA
     kNoValue,  // the key without the value
-    kNoKey,    // no Control Panel\Desktop key at all
+    kNoKey,    // no such key at all
   };
   Kind kind = Kind::kData;
   DWORD type = REG_SZ;
@@ -27,6 +28,9 @@ struct WallPaperValue {
   // nothing is added: a string without a terminating zero byte is stored
   // without one.
   std::string data;
+  // Written with RegSetValueExW instead: a string type's DATA is UTF-16LE,
+  // which can hold characters that the ANSI code page has not.
+  bool wide = false;
 
   static WallPaperValue Bytes(DWORD type, std::string data) { return {Kind::kData, type, std::move(data)}; }
   // A string with its terminating zero byte, as programs store one.
@@ -36,27 +40,45 @@ struct WallPaperValue {
   // A path as a REG_SZ with its zero byte, converted to the ANSI code page
   // (characters outside it cannot be registered this way).
   static WallPaperValue Path(const std::wstring& path);
+  // DATA stored as it is through RegSetValueExW, whatever TYPE says.
+  static WallPaperValue WideBytes(DWORD type, std::string data) {
+    return {Kind::kData, type, std::move(data), /*wide=*/true};
+  }
+  // TEXT as UTF-16 with its terminating zero character, any character kept.
+  static WallPaperValue WideText(DWORD type, const std::wstring& text);
   static WallPaperValue NoValue() { return {Kind::kNoValue, REG_NONE, {}}; }
   static WallPaperValue NoKey() { return {Kind::kNoKey, REG_NONE, {}}; }
 };
 
-// Puts VALUE in place for as long as the object lives, then restores the
-// desktop key's value (type and bytes) or, for kNoKey, the whole key with
-// its values and subkeys. Fails the test when it cannot.
-class RegisteredWallPaper {
+// Puts VALUE in place as NAME of KEY (below HKEY_CURRENT_USER) for as long
+// as the object lives, then restores what was there: the value's type and
+// bytes, or its absence, or for kNoKey the whole key with its values and
+// subkeys. A key that is missing is made for a value, with any missing key
+// above it, and removed again. Fails the test when it cannot.
+class RegistryValueInPlace {
  public:
-  explicit RegisteredWallPaper(const WallPaperValue& value);
-  ~RegisteredWallPaper();
-  RegisteredWallPaper(const RegisteredWallPaper&) = delete;
-  RegisteredWallPaper& operator=(const RegisteredWallPaper&) = delete;
+  RegistryValueInPlace(std::wstring key, std::wstring name, const WallPaperValue& value);
+  ~RegistryValueInPlace();
+  RegistryValueInPlace(const RegistryValueInPlace&) = delete;
+  RegistryValueInPlace& operator=(const RegistryValueInPlace&) = delete;
 
  private:
   void Apply(const WallPaperValue& value);  // a function of its own, for gtest's ASSERTs
 
+  std::wstring key_;
+  std::wstring name_;
+  std::wstring made_;  // the topmost key made for the value; "" when none was
+  bool key_existed_ = false;
   bool key_removed_ = false;
   bool had_value_ = false;
   DWORD previous_type_ = REG_NONE;
   std::vector<BYTE> previous_;  // as RegQueryValueExW gives it
+};
+
+// The registered desktop picture: HKCU\Control Panel\Desktop "WallPaper".
+class RegisteredWallPaper : public RegistryValueInPlace {
+ public:
+  explicit RegisteredWallPaper(const WallPaperValue& value) : RegistryValueInPlace(kDesktopKey, kWallPaper, value) {}
 };
 
 }  // namespace wine_test

@@ -1,9 +1,10 @@
 #include "support/start_outcome.h"
 
 #include "support/desktop_picture.h"
-#include "support/gui.h"
 #include "support/picker.h"
 #include "support/process_state.h"
+#include "support/program_texts.h"
+#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {
@@ -74,12 +75,12 @@ void ExpectStartOutcome(const StartOutcome& expected) {
 
   std::string why;
   const std::wstring directory = CurrentDirectoryOf(picker.ProcessId(), &why);
-  EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(directory)) << "the program's current directory " << why;
+  EXPECT_EQ(Narrow(expected.picture_folder + L"\\"), Narrow(directory)) << "the program's current directory " << why;
 
   if (expected.box == StartOutcome::Box::kError && !expected.selected.empty()) {
     // After the error the window is as usable as after any start.
     ASSERT_TRUE(SendAndWait(parts.button2, BM_CLICK)) << "the program did not take the press";
-    EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\" + Narrow(expected.selected), Narrow(StoredDesktopPicture()))
+    EXPECT_EQ(Narrow(expected.picture_folder + L"\\" + expected.selected), Narrow(StoredDesktopPicture()))
         << "Button2 did not store the selected entry";
   }
 }

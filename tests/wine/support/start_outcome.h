@@ -36,6 +36,9 @@ struct StartOutcome {
   COLORREF preview = kRedBackground;
   // The whole list, in order, when the case checks it; empty otherwise.
   std::vector<std::wstring> entries;
+  // The folder listed, which is the program's current directory after start:
+  // the Windows folder itself under version 5.
+  std::wstring picture_folder = kWallpaperFolder;
 
   static StartOutcome Matched(std::wstring entry, COLORREF colour) {
     return {Box::kNone, {}, std::move(entry), colour, {}};

@@ -1,10 +1,10 @@
-// Looking at another process's windows from the test process: finding them,
-// reading their text, geometry and pixels, pressing keys, and waiting for
-// them. Everything here goes through the window manager of the shared Wine
-// server, as a user (or an accessibility tool) would see the program.
+// Looking at another process's windows from outside: finding them, reading
+// their text, geometry and pixels, pressing keys, and waiting for them.
+// Everything here goes through the window manager of the shared Wine server,
+// as a user (or an accessibility tool) would see the program.
 //
-// Nothing here reports to GoogleTest, so the benchmarks' probe program
-// shares it; the test-only layer over it is picker.h.
+// Nothing here reports to a test framework: the Wine tests (whose layer over
+// it is tests/wine/support/picker.h) and the benchmarks' probe share it.
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,8 @@
-#include "support/gui.h"
+#include "window_reader/gui.h"
 
 #include <cstdio>
+
+#include "platform/system/encoding.h"
 
 namespace wine_test {
 
@@ -288,13 +290,6 @@ std::string RectText(const RECT& rect) {
   return text;
 }
 
-std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
+std::string Narrow(const std::wstring& text) { return platform::WideToUtf8(text); }
 
 }  // namespace wine_test

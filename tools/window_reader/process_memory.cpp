@@ -1,4 +1,4 @@
-#include "support/process_memory.h"
+#include "window_reader/process_memory.h"
 
 #include <psapi.h>
 

@@ -1,0 +1,27 @@
+#include "platform/toolkit/window_class.h"
+
+#include "platform/system/errors.h"
+#include "platform/system/system_error.h"
+#include "platform/system/texts.h"
+
+namespace platform {
+
+HICON LoadProgramIcon() {
+  if (HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1))) return icon;
+  return LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+HWND CreateWindowOrRaise(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left, int top,
+                         int width, int height, HWND parent, void* createParam) {
+  // A refusal that sets no code (a hook that vetoes the window) must not
+  // report whatever code an earlier call left behind.
+  SetLastError(ERROR_SUCCESS);
+  const HWND window = CreateWindowExW(exStyle, className, text, style, left, top, width, height, parent, nullptr,
+                                      GetModuleHandleW(nullptr), createParam);
+  if (window) return window;
+  const DWORD code = GetLastError();
+  if (code != ERROR_SUCCESS) throw SystemCallError(code);
+  throw EOSError(texts::kWindowNotCreated);
+}
+
+}  // namespace platform

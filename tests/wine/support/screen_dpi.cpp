@@ -1,0 +1,137 @@
+#include "support/screen_dpi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "support/registry_values.h"
+#include "window_reader/gui.h"
+
+namespace wine_test {
+namespace {
+
+constexpr wchar_t kLogPixels[] = L"LogPixels";
+
+// Functions of Windows 10 that the Windows 7 headers of the tests lack.
+using SetThreadDpiAwarenessContextFunction = void*(WINAPI*)(void*);
+using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
+// Where to look for a page that is free in two processes, and how far apart.
+constexpr std::uintptr_t kSharedPageFrom = 0x00006F0000000000, kSharedPageStep = 0x0000000100000000;
+void* const kPerMonitorAware = reinterpret_cast<void*>(static_cast<INT_PTR>(-3));  // DPI_AWARENESS_CONTEXT
+
+template <class Function>
+Function User32Function(const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+}  // namespace
+
+ProgramScreenDpi::ProgramScreenDpi(int dpi) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
+    ADD_FAILURE() << "cannot open HKCU\\"
+                  << "Control Panel\\Desktop";
+    return;
+  }
+  DWORD type = REG_NONE, size = sizeof previous_;
+  had_value_ =
+      RegQueryValueExW(key, kLogPixels, nullptr, &type, reinterpret_cast<BYTE*>(&previous_), &size) == ERROR_SUCCESS &&
+      type == REG_DWORD;
+  const DWORD value = static_cast<DWORD>(dpi);
+  EXPECT_EQ(ERROR_SUCCESS,
+            RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
+  RegCloseKey(key);
+}
+
+ProgramScreenDpi::~ProgramScreenDpi() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  if (had_value_) {
+    RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+  } else {
+    RegDeleteValueW(key, kLogPixels);
+  }
+  RegCloseKey(key);
+}
+
+PerMonitorAwareThread::PerMonitorAwareThread() {
+  const auto set = User32Function<SetThreadDpiAwarenessContextFunction>("SetThreadDpiAwarenessContext");
+  if (!set) {
+    ADD_FAILURE() << "this system has no SetThreadDpiAwarenessContext";
+    return;
+  }
+  previous_ = set(kPerMonitorAware);
+  EXPECT_NE(nullptr, previous_) << "the thread did not become per-monitor aware";
+}
+
+PerMonitorAwareThread::~PerMonitorAwareThread() {
+  if (!previous_) return;
+  User32Function<SetThreadDpiAwarenessContextFunction>("SetThreadDpiAwarenessContext")(previous_);
+}
+
+bool SendDpiChanged(HWND window, DWORD process_id, int dpi, const RECT& suggested) {
+  // The rectangle is written at one address in both processes, so the window
+  // finds it whether the message system copies it across or hands the
+  // pointer on as it is.
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  if (!process) {
+    ADD_FAILURE() << "cannot open the program's process: error " << GetLastError();
+    return false;
+  }
+  // Both processes leave the top of the address space free: look for a
+  // page there that is free in both.
+  void* shared = nullptr;
+  for (std::uintptr_t at = kSharedPageFrom; at < kSharedPageFrom + 64 * kSharedPageStep && !shared;
+       at += kSharedPageStep) {
+    void* here = VirtualAlloc(reinterpret_cast<void*>(at), sizeof suggested, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (!here) continue;
+    if (VirtualAllocEx(process, here, sizeof suggested, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) == here) {
+      shared = here;
+    } else {
+      VirtualFree(here, 0, MEM_RELEASE);
+    }
+  }
+  bool sent = false;
+  if (!shared) {
+    ADD_FAILURE() << "found no address free in both processes";
+  } else {
+    *static_cast<RECT*>(shared) = suggested;
+    SIZE_T written = 0;
+    if (!WriteProcessMemory(process, shared, &suggested, sizeof suggested, &written) || written != sizeof suggested) {
+      ADD_FAILURE() << "cannot write the rectangle into the program: error " << GetLastError();
+    } else {
+      sent = SendAndWait(window, kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(shared));
+      if (!sent) ADD_FAILURE() << "the window did not handle WM_DPICHANGED in time";
+    }
+    VirtualFree(shared, 0, MEM_RELEASE);
+    VirtualFreeEx(process, shared, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return sent;
+}
+
+SIZE FrameAtDpi(HWND window, int dpi) {
+  const auto adjust = User32Function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+  RECT frame{};
+  if (!adjust || !adjust(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi))) {
+    ADD_FAILURE() << "AdjustWindowRectExForDpi failed for " << dpi << " DPI";
+  }
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+HFONT CreateMessageFontForDpi(int dpi) {
+  const auto forDpi = User32Function<SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
+    ADD_FAILURE() << "SystemParametersInfoForDpi gave no message font for " << dpi << " DPI";
+    return nullptr;
+  }
+  return CreateFontIndirectW(&metrics.lfMessageFont);
+}
+
+}  // namespace wine_test
