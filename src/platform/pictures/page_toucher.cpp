@@ -11,15 +11,14 @@ void PageToucher::Start(std::uint8_t* data, std::size_t size) {
   data_ = data;
   size_ = size;
   stop_.store(false, std::memory_order_relaxed);
-  thread_ = CreateThread(nullptr, 64 * 1024, &PageToucher::Run, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  thread_.Reset(CreateThread(nullptr, 64 * 1024, &PageToucher::Run, this, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
 }
 
 void PageToucher::Finish() {
   if (!thread_) return;
   stop_.store(true, std::memory_order_relaxed);
-  WaitForSingleObject(thread_, INFINITE);
-  CloseHandle(thread_);
-  thread_ = nullptr;
+  WaitForSingleObject(thread_.Get(), INFINITE);
+  thread_.Reset();
 }
 
 unsigned long __stdcall PageToucher::Run(void* self) {

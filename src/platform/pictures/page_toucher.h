@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/system/native.h"
+#include "platform/system/handles.h"
 
 namespace platform {
 
@@ -33,7 +33,7 @@ class PageToucher {
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   std::atomic<bool> stop_{false};
-  NativeHandle thread_ = nullptr;
+  UniqueThread thread_;
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@ void MetafileTraits::Close(NativeMetafile metafile) { DeleteEnhMetaFile(metafile
 void MemoryDcTraits::Close(NativeDeviceContext dc) { DeleteDC(dc); }
 void FindTraits::Close(NativeHandle search) { FindClose(search); }
 void FileTraits::Close(NativeHandle file) { CloseHandle(file); }
+void ThreadTraits::Close(NativeHandle thread) { CloseHandle(thread); }
 void KeyTraits::Close(NativeKey key) { RegCloseKey(key); }
 void LocalMemoryTraits::Close(NativeHandle memory) { LocalFree(memory); }
 

@@ -79,6 +79,12 @@ struct FileTraits {
   static NativeHandle Invalid() { return reinterpret_cast<NativeHandle>(~std::uintptr_t{0}); }
   static void Close(NativeHandle file);
 };
+// A thread's handle is null when missing. Closing it does not end the
+// thread: its owner waits for it first.
+struct ThreadTraits {
+  static NativeHandle Invalid() { return nullptr; }
+  static void Close(NativeHandle thread);
+};
 struct KeyTraits {
   static NativeKey Invalid() { return nullptr; }
   static void Close(NativeKey key);
@@ -98,6 +104,7 @@ using UniqueMetafile = UniqueHandle<NativeMetafile, MetafileTraits>;       // De
 using UniqueMemoryDc = UniqueHandle<NativeDeviceContext, MemoryDcTraits>;  // DeleteDC
 using UniqueFind = UniqueHandle<NativeHandle, FindTraits>;                 // FindClose
 using UniqueFile = UniqueHandle<NativeHandle, FileTraits>;                 // CloseHandle
+using UniqueThread = UniqueHandle<NativeHandle, ThreadTraits>;             // CloseHandle
 using UniqueKey = UniqueHandle<NativeKey, KeyTraits>;                      // RegCloseKey
 using UniqueLocalMemory = UniqueHandle<NativeHandle, LocalMemoryTraits>;   // LocalFree
 
