@@ -38,7 +38,6 @@ std::wstring WindowText(HWND window) {
 namespace {
 
 struct TopLevelSearch {
-  bool any_process;
   DWORD process_id;
   std::wstring class_name;
   std::vector<HWND> found;
@@ -48,7 +47,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
   auto& search = *reinterpret_cast<TopLevelSearch*>(context);
   DWORD owner_process = 0;
   GetWindowThreadProcessId(window, &owner_process);
-  if (!search.any_process && owner_process != search.process_id) return TRUE;
+  if (owner_process != search.process_id) return TRUE;
   if (!search.class_name.empty() && ClassName(window) != search.class_name) return TRUE;
   search.found.push_back(window);
   return TRUE;
@@ -57,13 +56,7 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD process_id, const std::wstring& class_name) {
-  TopLevelSearch search{false, process_id, class_name, {}};
-  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-std::vector<HWND> TopLevelWindowsOfAnyProcess(const std::wstring& class_name) {
-  TopLevelSearch search{true, 0, class_name, {}};
+  TopLevelSearch search{process_id, class_name, {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

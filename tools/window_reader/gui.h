@@ -35,8 +35,6 @@ std::wstring WindowText(HWND window);
 // Top-level windows of PROCESS_ID with the class name CLASS_NAME (any class
 // when empty), in z-order.
 std::vector<HWND> TopLevelWindows(DWORD process_id, const std::wstring& class_name = {});
-// The same of every process on the Wine server.
-std::vector<HWND> TopLevelWindowsOfAnyProcess(const std::wstring& class_name);
 
 // Direct children of PARENT, in z-order (which, for the program's controls,
 // is their creation order).
