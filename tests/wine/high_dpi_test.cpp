@@ -190,9 +190,9 @@ double OpenListLines(const PickerWindow& parts, DWORD process_id) {
   return lines;
 }
 
-// Each case starts the program on a screen of one DPI, with C:\windows\Web\
-// Wallpaper\a.bmp registered; the case puts that picture in place. The test
-// reads the program's windows in their own pixels.
+// Each case starts the program on a screen of one DPI, with
+// C:\windows\Web\Wallpaper\a.bmp registered; the case puts that picture in
+// place. The test reads the program's windows in their own pixels.
 class HighDpi : public ::testing::Test {
  protected:
   PerMonitorAwareThread aware_;

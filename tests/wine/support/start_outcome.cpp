@@ -52,7 +52,9 @@ void ExpectStartOutcome(const StartOutcome& expected) {
     EXPECT_EQ(-1, selection);
   }
 
-  if (!expected.entries.empty()) EXPECT_EQ(EntriesText(expected.entries), EntriesText(entries)) << "the list";
+  if (!expected.entries.empty()) {
+    EXPECT_EQ(EntriesText(expected.entries), EntriesText(entries)) << "the list";
+  }
 
   // The layout and the colour option have run.
   const RECT combo = RectIn(parts.combo, form);
