@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "support/registry_values.h"
 #include "window_reader/gui.h"
@@ -21,6 +22,12 @@ constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
 constexpr std::uintptr_t kSharedPageFrom = 0x00006F0000000000, kSharedPageStep = 0x0000000100000000;
 void* const kPerMonitorAware = reinterpret_cast<void*>(static_cast<INT_PTR>(-3));  // DPI_AWARENESS_CONTEXT
 
+// A REG_DWORD value's data: four bytes, low byte first.
+std::string DwordBytes(int value) {
+  const auto word = static_cast<DWORD>(value);
+  return std::string(reinterpret_cast<const char*>(&word), sizeof word);
+}
+
 template <class Function>
 Function User32Function(const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
@@ -28,34 +35,8 @@ Function User32Function(const char* name) {
 
 }  // namespace
 
-ProgramScreenDpi::ProgramScreenDpi(int dpi) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    ADD_FAILURE() << "cannot open HKCU\\"
-                  << "Control Panel\\Desktop";
-    return;
-  }
-  DWORD type = REG_NONE, size = sizeof previous_;
-  had_value_ =
-      RegQueryValueExW(key, kLogPixels, nullptr, &type, reinterpret_cast<BYTE*>(&previous_), &size) == ERROR_SUCCESS &&
-      type == REG_DWORD;
-  const DWORD value = static_cast<DWORD>(dpi);
-  EXPECT_EQ(ERROR_SUCCESS,
-            RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value));
-  RegCloseKey(key);
-}
-
-ProgramScreenDpi::~ProgramScreenDpi() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-  if (had_value_) {
-    RegSetValueExW(key, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
-  } else {
-    RegDeleteValueW(key, kLogPixels);
-  }
-  RegCloseKey(key);
-}
+ProgramScreenDpi::ProgramScreenDpi(int dpi)
+    : RegistryValueInPlace(kDesktopKey, kLogPixels, WallPaperValue::Bytes(REG_DWORD, DwordBytes(dpi))) {}
 
 PerMonitorAwareThread::PerMonitorAwareThread() {
   const auto set = User32Function<SetThreadDpiAwarenessContextFunction>("SetThreadDpiAwarenessContext");

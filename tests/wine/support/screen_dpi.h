@@ -5,22 +5,17 @@
 
 #include <windows.h>
 
+#include "support/registry_values.h"
+
 namespace wine_test {
 
 // HKCU\Control Panel\Desktop "LogPixels" (REG_DWORD) set to DPI for as long
 // as the object lives: Wine reads it when a process starts, so a program
 // started meanwhile runs on a screen of that DPI (the test program keeps the
 // one it started with). The previous value, or its absence, is restored.
-class ProgramScreenDpi {
+class ProgramScreenDpi : public RegistryValueInPlace {
  public:
   explicit ProgramScreenDpi(int dpi);
-  ~ProgramScreenDpi();
-  ProgramScreenDpi(const ProgramScreenDpi&) = delete;
-  ProgramScreenDpi& operator=(const ProgramScreenDpi&) = delete;
-
- private:
-  bool had_value_ = false;
-  DWORD previous_ = 0;
 };
 
 // While it lives, the calling thread is per-monitor DPI aware. A thread that
