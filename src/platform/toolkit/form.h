@@ -69,8 +69,7 @@ class TForm {
   // Has an area of the client, in design values, painted again.
   void InvalidateArea(int left, int top, int width, int height);
   NativeFont Font() const { return font_.Get(); }
-  // The DPI that the form is shown at, and a design value at it.
-  int Dpi() const { return dpi_; }
+  // A design value at the DPI that the form is shown at.
   int Scaled(int value) const;
   // Moves the focus to the next (or previous) tab stop; false when the form
   // has none.
