@@ -47,6 +47,9 @@ import re
 import struct
 import sys
 
+from pe_image import (BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY, MACHINE_AMD64, MACHINE_I386, PE32_MAGIC,
+                      PE32_PLUS_MAGIC, Image, NotPe, u32)
+
 PROPERTIES = (
     "dynamic-base",
     "relocations",
@@ -58,12 +61,8 @@ PROPERTIES = (
     "stack-protector",
 )
 
-MACHINE_I386, MACHINE_AMD64 = 0x14C, 0x8664
 RELOCS_STRIPPED = 0x0001
 HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT, NO_SEH, TERMINAL_SERVER_AWARE = 0x20, 0x40, 0x100, 0x400, 0x8000
-SCN_MEM_EXECUTE, SCN_MEM_WRITE = 0x20000000, 0x80000000
-# Data directory indexes (PE format).
-BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY = 5, 10
 # IMAGE_LOAD_CONFIG_DIRECTORY32: SEHandlerTable and SEHandlerCount.
 SE_HANDLER_TABLE_AT, SE_HANDLER_COUNT_AT = 0x40, 0x44
 # mov fs:[0], eax (64 A3 disp32) or mov/pop fs:[disp32] with a ModRM that
@@ -73,75 +72,6 @@ SEH_CHAIN_WRITE = re.compile(rb"\x64\xa3\x00\x00\x00\x00|\x64[\x89\x8f][\x05\x0d
 
 class Unreadable(Exception):
     pass
-
-
-def u16(data, at):
-    return struct.unpack_from("<H", data, at)[0]
-
-
-def u32(data, at):
-    return struct.unpack_from("<I", data, at)[0]
-
-
-class Image:
-    """The headers, sections and bytes of a PE image."""
-
-    def __init__(self, data):
-        if data[:2] != b"MZ":
-            raise Unreadable("no MZ header")
-        self.data = data
-        pe = u32(data, 0x3C)
-        if data[pe : pe + 4] != b"PE\0\0":
-            raise Unreadable("no PE signature")
-        coff = pe + 4
-        self.machine = u16(data, coff)
-        section_count = u16(data, coff + 2)
-        optional_size = u16(data, coff + 16)
-        self.file_characteristics = u16(data, coff + 18)
-        optional = coff + 20
-        self.magic = u16(data, optional)
-        if self.magic == 0x10B:
-            self.image_base = u32(data, optional + 28)
-            directories = optional + 96
-        elif self.magic == 0x20B:
-            self.image_base = struct.unpack_from("<Q", data, optional + 24)[0]
-            directories = optional + 112
-        else:
-            raise Unreadable(f"unknown optional header magic {self.magic:#x}")
-        self.dll_characteristics = u16(data, optional + 70)
-        count = u32(data, directories - 4)
-        self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
-        table = optional + optional_size
-        self.sections = []
-        for i in range(section_count):
-            name, virtual_size, address, raw_size, raw_at = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            characteristics = u32(data, table + 40 * i + 36)
-            self.sections.append(
-                {
-                    "name": name.rstrip(b"\0").decode("ascii", "replace"),
-                    "address": address,
-                    "virtual_size": virtual_size,
-                    "raw_size": raw_size,
-                    "bytes": data[raw_at : raw_at + min(raw_size, virtual_size)],
-                    "characteristics": characteristics,
-                }
-            )
-
-    def directory(self, index):
-        """(address, size) of a data directory, or None when it is empty."""
-        if index >= len(self.directories) or self.directories[index] == (0, 0):
-            return None
-        return self.directories[index]
-
-    def read(self, address, size):
-        for section in self.sections:
-            if section["address"] <= address and address + size <= section["address"] + len(section["bytes"]):
-                at = address - section["address"]
-                return section["bytes"][at : at + size]
-        return None
-
-    def code_sections(self):
-        return [s for s in self.sections if s["characteristics"] & SCN_MEM_EXECUTE]
 
 
 class LinkMap:
@@ -193,12 +123,12 @@ def stack_protector_fault(image, map_path):
             link_map = LinkMap(text.read())
     except OSError as error:
         raise Unreadable(f"cannot read the link map {map_path}: {error.strerror}")
-    text_sections = [s for s in image.sections if s["name"] == ".text"]
+    text_sections = [s for s in image.sections if s.name == ".text"]
     if link_map.output_text is None or not text_sections:
         raise Unreadable(f"{map_path}: no .text section in the map or the image")
     text = text_sections[0]
     # The map gives the section's size as the linker wrote it to the file.
-    expected = (image.image_base + text["address"], text["raw_size"])
+    expected = (image.image_base + text.address, text.raw_size)
     if link_map.output_text != expected:
         raise Unreadable(
             f"{map_path} is not the map of this image: its .text is at {link_map.output_text[0]:#x}, "
@@ -216,8 +146,8 @@ def stack_protector_fault(image, map_path):
         return f"stack-protector: __stack_chk_fail comes from {source}, not from a static library", ""
     calls = 0
     for code in image.code_sections():
-        base = image.image_base + code["address"]
-        data = code["bytes"]
+        base = image.image_base + code.address
+        data = code.bytes
         at = data.find(b"\xe8")
         while at != -1 and at + 5 <= len(data):
             caller = base + at
@@ -239,9 +169,9 @@ def stack_protector_fault(image, map_path):
 def faults(image, map_path):
     problems = []
     flags = image.dll_characteristics
-    if image.machine == MACHINE_AMD64 and image.magic == 0x20B:
+    if image.machine == MACHINE_AMD64 and image.magic == PE32_PLUS_MAGIC:
         machine = "x86-64 PE32+"
-    elif image.machine == MACHINE_I386 and image.magic == 0x10B:
+    elif image.machine == MACHINE_I386 and image.magic == PE32_MAGIC:
         machine = "i386 PE32"
     else:
         raise Unreadable(f"machine {image.machine:#x} with optional header magic {image.magic:#x}: neither i386 nor x86-64")
@@ -264,11 +194,11 @@ def faults(image, map_path):
         if flags & NO_SEH:
             seh = ", NO_SEH"
             for code in image.code_sections():
-                match = SEH_CHAIN_WRITE.search(code["bytes"])
+                match = SEH_CHAIN_WRITE.search(code.bytes)
                 if match:
                     problems.append(
-                        f"seh: NO_SEH is declared, but {code['name']} writes the SEH chain head fs:[0] at "
-                        f"{image.image_base + code['address'] + match.start():#x}"
+                        f"seh: NO_SEH is declared, but {code.name} writes the SEH chain head fs:[0] at "
+                        f"{image.image_base + code.address + match.start():#x}"
                     )
                     break
         else:
@@ -283,8 +213,8 @@ def faults(image, map_path):
             else:
                 seh = f", safe-SEH table of {table} handlers"
     for section in image.sections:
-        if section["characteristics"] & SCN_MEM_WRITE and section["characteristics"] & SCN_MEM_EXECUTE:
-            problems.append(f"no-writable-code: section {section['name']} is both writable and executable")
+        if section.writable() and section.executable():
+            problems.append(f"no-writable-code: section {section.name} is both writable and executable")
 
     protector_fault, protector = stack_protector_fault(image, map_path)
     if protector_fault:
@@ -305,8 +235,8 @@ def check(exe, map_path):
             image = Image(f.read())
     except OSError as error:
         raise Unreadable(f"cannot read {exe}: {error.strerror}")
-    except struct.error:
-        raise Unreadable(f"{exe}: truncated PE headers")
+    except NotPe as error:
+        raise Unreadable(f"{exe}: {error}")
     print(f"{exe}: ", end="")
     return faults(image, map_path)
 

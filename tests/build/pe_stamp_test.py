@@ -17,65 +17,20 @@ PE image.
 import struct
 import sys
 
+from pe_image import DEBUG_DIRECTORY, EXPORT_DIRECTORY, RESOURCE_DIRECTORY, Image, NotPe, u16, u32
+
 FIXED_STAMP = 0
-# Data directory indexes (PE format).
-EXPORT_DIRECTORY, RESOURCE_DIRECTORY, DEBUG_DIRECTORY = 0, 2, 6
 
 
-class NotPe(Exception):
-    pass
-
-
-def u16(data, at):
-    return struct.unpack_from("<H", data, at)[0]
-
-
-def u32(data, at):
-    return struct.unpack_from("<I", data, at)[0]
-
-
-class Image:
-    def __init__(self, data):
-        if data[:2] != b"MZ":
-            raise NotPe("no MZ header")
-        self.data = data
-        pe = u32(data, 0x3C)
-        if data[pe : pe + 4] != b"PE\0\0":
-            raise NotPe("no PE signature")
-        coff = pe + 4
-        self.stamp = u32(data, coff + 4)
-        sections = u16(data, coff + 2)
-        optional_size = u16(data, coff + 16)
-        self.optional = coff + 20
-        magic = u16(data, self.optional)
-        if magic not in (0x10B, 0x20B):
-            raise NotPe(f"unknown optional header magic {magic:#x}")
-        self.checksum_at = self.optional + 64
-        self.checksum = u32(data, self.checksum_at)
-        directories = self.optional + (96 if magic == 0x10B else 112)
-        count = u32(data, directories - 4)
-        self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
-        table = self.optional + optional_size
-        self.sections = []
-        for i in range(sections):
-            _, size, address, raw_size, raw_at = struct.unpack_from("<8sIIII", data, table + 40 * i)
-            self.sections.append((address, max(size, raw_size), raw_at))
-
-    def offset(self, address):
-        for start, size, raw_at in self.sections:
-            if start <= address < start + size:
-                return raw_at + address - start
-        raise NotPe(f"address {address:#x} is in no section")
-
-    def directory(self, index):
-        if index >= len(self.directories) or self.directories[index][0] == 0:
-            return None
-        address, size = self.directories[index]
-        return self.offset(address), size
+class StampedImage(Image):
+    def file_directory(self, index):
+        """(file offset, size) of a data directory, or None when it is empty."""
+        found = self.directory(index)
+        return (self.offset(found[0]), found[1]) if found else None
 
     def resource_stamps(self):
         """(name, stamp) of every resource directory table, depth first."""
-        found = self.directory(RESOURCE_DIRECTORY)
+        found = self.file_directory(RESOURCE_DIRECTORY)
         if not found:
             return []
         root = found[0]
@@ -92,10 +47,10 @@ class Image:
 
     def other_stamps(self):
         stamps = []
-        found = self.directory(EXPORT_DIRECTORY)
+        found = self.file_directory(EXPORT_DIRECTORY)
         if found:
             stamps.append(("export directory", u32(self.data, found[0] + 4)))
-        found = self.directory(DEBUG_DIRECTORY)
+        found = self.file_directory(DEBUG_DIRECTORY)
         if found:
             at, size = found
             for i in range(size // 28):
@@ -122,7 +77,7 @@ def main():
     path = sys.argv[1]
     try:
         with open(path, "rb") as f:
-            image = Image(f.read())
+            image = StampedImage(f.read())
         stamps = [("COFF header", image.stamp)] + image.resource_stamps() + image.other_stamps()
         computed = image.computed_checksum()
     except (OSError, NotPe, struct.error) as e:
