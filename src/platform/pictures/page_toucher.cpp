@@ -40,11 +40,18 @@ void PageToucher::HandOver(std::size_t end) noexcept {
   // reads here.
   if (pages <= writerPages_.load(std::memory_order_relaxed)) return;
   writerPages_.store(pages);
-  for (;;) {
+  for (int spins = 0;; ++spins) {
     const std::size_t claimed = workerPage_.load();
     if (claimed == kNoPage || claimed >= pages) return;
-    // The worker is on one of these pages for the time of one write to it.
-    YieldProcessor();
+    // The worker is on one of these pages for the time of one write to it,
+    // unless the system took its core away in between: then spinning on
+    // would only keep it waiting for this one, so after a short spin this
+    // thread gives its time slice up.
+    if (spins < kSpinsBeforeYield) {
+      YieldProcessor();
+    } else {
+      SwitchToThread();
+    }
   }
 }
 

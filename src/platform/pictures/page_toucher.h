@@ -49,6 +49,9 @@ class PageToucher {
   static unsigned long __stdcall Run(void* self);
 
   static constexpr std::size_t kNoPage = ~std::size_t{0};
+  // A page's first touch takes a few microseconds; a pause about 10 to 100
+  // nanoseconds.
+  static constexpr int kSpinsBeforeYield = 200;
 
   std::uint8_t* data_ = nullptr;
   std::size_t pageSize_ = 0;
