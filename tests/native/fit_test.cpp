@@ -85,8 +85,11 @@ TEST(FitPicture, AgreesWithX87ForEverySizeUpTo2048) {
 
 TEST(FitPicture, DoublePrecisionWouldDifferWhereTheBoxTableSaysSo) {
   // Guards the reference above: plain doubles give 108 here, x87 gives 107.
+  // An i686 build divides doubles on the x87 unit too, at extended
+  // precision; the quotient stored as a double is rounded to one.
   const double r = X87Ratio(800, 480);
-  EXPECT_EQ(static_cast<int>(180.0 / r), 108);
+  const volatile double quotient = 180.0 / r;
+  EXPECT_EQ(static_cast<int>(quotient), 108);
   EXPECT_EQ(X87Quotient(180, r), 107);
 }
 #endif
