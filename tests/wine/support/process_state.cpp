@@ -5,9 +5,19 @@
 namespace wine_test {
 namespace {
 
-// The parts of the process's structures that are read here, x64 layout.
-constexpr std::size_t kPebProcessParameters = 0x20;        // PEB.ProcessParameters
-constexpr std::size_t kParametersCurrentDirectory = 0x38;  // RTL_USER_PROCESS_PARAMETERS.CurrentDirectory.DosPath
+// The parts of the process's structures that are read here. The test
+// program reads a program of its own architecture (the x64 one, or the x86
+// one in a 32-bit Windows or through WoW64, where the system gives a 32-bit
+// caller the 32-bit PEB), so the layout is that of its own pointers.
+constexpr std::size_t kPointer = sizeof(void*);
+// PEB: four bytes of flags, padded to a pointer; Mutant, ImageBaseAddress,
+// Ldr; then ProcessParameters (0x20 on x64, 0x10 on x86).
+constexpr std::size_t kPebProcessParameters = 4 * kPointer;
+// RTL_USER_PROCESS_PARAMETERS: four ULONGs; ConsoleHandle; ConsoleFlags,
+// padded to a pointer; StandardInput, StandardOutput, StandardError; then
+// CurrentDirectory.DosPath (0x38 on x64, 0x24 on x86).
+constexpr std::size_t kParametersCurrentDirectory = 16 + 5 * kPointer;
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8);
 
 struct BasicInformation {  // PROCESS_BASIC_INFORMATION
   LONG_PTR exit_status;
@@ -18,17 +28,16 @@ struct BasicInformation {  // PROCESS_BASIC_INFORMATION
   ULONG_PTR inherited_from_unique_process_id;
 };
 
-struct UnicodeString64 {  // UNICODE_STRING
-  USHORT length;          // bytes, without a terminating zero
+struct UnicodeString {  // UNICODE_STRING, in this architecture's layout
+  USHORT length;        // bytes, without a terminating zero
   USHORT maximum_length;
-  std::uint32_t padding;
-  std::uint64_t buffer;
+  std::uintptr_t buffer;
 };
 
 using QueryInformationProcess = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 
 template <typename T>
-bool Read(HANDLE process, std::uint64_t address, T& into) {
+bool Read(HANDLE process, std::uintptr_t address, T& into) {
   SIZE_T got = 0;
   return ReadProcessMemory(process, reinterpret_cast<const void*>(address), &into, sizeof into, &got) &&
          got == sizeof into;
@@ -51,12 +60,12 @@ std::wstring CurrentDirectoryOf(DWORD process_id, std::string* why) {
   std::wstring directory;
   BasicInformation basic{};
   ULONG size = 0;
-  std::uint64_t parameters = 0;
-  UnicodeString64 dos_path{};
+  std::uintptr_t parameters = 0;
+  UnicodeString dos_path{};
   constexpr int kProcessBasicInformation = 0;
   if (query(process, kProcessBasicInformation, &basic, sizeof basic, &size) != 0) {
     Fail(why, "NtQueryInformationProcess failed");
-  } else if (!Read(process, reinterpret_cast<std::uint64_t>(basic.peb_base_address) + kPebProcessParameters,
+  } else if (!Read(process, reinterpret_cast<std::uintptr_t>(basic.peb_base_address) + kPebProcessParameters,
                    parameters) ||
              parameters == 0) {
     Fail(why, "could not read the process parameters' address");
