@@ -21,14 +21,18 @@ std::wstring ClassName(HWND window) {
   return std::wstring(name, length > 0 ? length : 0);
 }
 
+// Without SMTO_ABORTIFHUNG: the system counts a thread as hung when it has
+// not asked for a message for 5 s, which a program that has just shown its
+// window on a slow machine may not have done yet since it started; the
+// message would be refused at once, and the text read as empty.
 std::wstring WindowText(HWND window) {
   LRESULT length = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kPatience,
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kPatience,
                            reinterpret_cast<DWORD_PTR*>(&length)))
     return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   LRESULT copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                            kPatience, reinterpret_cast<DWORD_PTR*>(&copied)))
     return {};
   text.resize(static_cast<std::size_t>(copied));
