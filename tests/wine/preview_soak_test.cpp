@@ -81,10 +81,18 @@ long HandleCount(DWORD process_id) {
 }
 
 // The process's GDI objects: the used entries of its GDI handle table, whose
-// address the process environment block holds (at 0xF8 in a 64-bit process).
-// Each entry is 24 bytes, with the object's type at byte 14 (0: free).
+// address the process environment block holds (at 0xF8 in a 64-bit process,
+// 0x94 in a 32-bit one). An entry is 24 bytes with the object's type at byte
+// 14 (0: free) where its two addresses are 64 bits wide, which the 64-bit
+// table has and a 32-bit one may have too; else 16 bytes with the type at
+// byte 10. The layout taken is the one under which the stock objects, which
+// every process has at the same handles as this one, show as used.
 long GdiTableCount(HANDLE process) {
-  constexpr std::size_t kTableAt = 0xF8, kEntries = 0x10000, kEntrySize = 24, kTypeAt = 14;
+  constexpr std::size_t kTableAt = sizeof(void*) == 8 ? 0xF8 : 0x94, kEntries = 0x10000;
+  struct Layout {
+    std::size_t entry_size, type_at;
+  };
+  constexpr Layout kLayouts[] = {{24, 14}, {16, 10}};
   const auto query = FromNtdll<QueryInformationProcess>("NtQueryInformationProcess");
   PROCESS_BASIC_INFORMATION basic{};
   if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return -1;
@@ -94,11 +102,19 @@ long GdiTableCount(HANDLE process) {
                          &read) ||
       !table)
     return -1;
-  std::vector<BYTE> entries(kEntries * kEntrySize);
-  if (!ReadProcessMemory(process, reinterpret_cast<void*>(table), entries.data(), entries.size(), &read)) return -1;
-  long used = 0;
-  for (std::size_t i = 0; i < kEntries; ++i) used += entries[i * kEntrySize + kTypeAt] != 0;
-  return used;
+  const std::size_t stock[] = {LOWORD(reinterpret_cast<ULONG_PTR>(GetStockObject(WHITE_BRUSH))),
+                               LOWORD(reinterpret_cast<ULONG_PTR>(GetStockObject(SYSTEM_FONT)))};
+  for (const Layout& layout : kLayouts) {
+    if (sizeof(void*) == 8 && layout.entry_size != 24) continue;
+    std::vector<BYTE> entries(kEntries * layout.entry_size);
+    if (!ReadProcessMemory(process, reinterpret_cast<void*>(table), entries.data(), entries.size(), &read)) continue;
+    const auto type = [&](std::size_t index) { return entries[index * layout.entry_size + layout.type_at]; };
+    if (type(stock[0]) == 0 || type(stock[1]) == 0) continue;
+    long used = 0;
+    for (std::size_t i = 0; i < kEntries; ++i) used += type(i) != 0;
+    return used;
+  }
+  return -1;
 }
 
 Usage UsageOf(DWORD process_id) {
