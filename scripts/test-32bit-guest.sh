@@ -71,7 +71,8 @@ build_root() {
   echo "$recipe" >"$fs/.nuvelto-guest"
 }
 
-# The project's files as git knows them, its build trees, the x64 template
+# The project's files as git knows them, its build trees (the programs, the
+# test programs, ctest's), the x64 template
 # prefix (WoW64 runs in it; the 32-bit one is built in the guest, once a run)
 # and ../shared, all at the paths they have here.
 make_image() {
@@ -80,7 +81,7 @@ make_image() {
   rm -rf "$fs$root" "$fs${root%/*}/shared"
   mkdir -p "$fs$root/build"
   (cd "$root" && git ls-files -z | xargs -0 cp -a --parents -t "$fs$root")
-  for d in native win win-x86 wine; do
+  for d in native program program-x86 win win-x86 wine; do
     cp -a "$root/build/$d" "$fs$root/build/"
   done
   cp -a "$root/../shared" "$fs${root%/*}/"
