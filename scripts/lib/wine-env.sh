@@ -198,7 +198,16 @@ wine_template_key() {
 wine_template_valid() {
   local key=$1 t=$NUVELTO_TEMPLATE
   [ -f "$t/.nuvelto-template" ] && [ "$(cat "$t/.nuvelto-template")" = "$key" ] &&
-    [ -f "$t/system.reg" ] && [ -f "$t/user.reg" ] && [ -f "$t/drive_c/windows/system32/kernel32.dll" ]
+    [ -f "$t/system.reg" ] && [ -f "$t/user.reg" ] && [ -f "$t/drive_c/windows/system32/kernel32.dll" ] &&
+    wine_template_has_wow64_side "$t"
+}
+
+# The 32-bit DLLs of a 64-bit prefix, which WoW64 loads, are only made by a
+# wineboot that could run 32-bit code: a template built where none runs
+# lacks them, and the x86 program fails to start in it ("could not load
+# kernel32.dll"). The wow64 configuration builds such a template again.
+wine_template_has_wow64_side() {
+  [ "$NUVELTO_WINE_CONFIG" != wow64 ] || [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ]
 }
 
 # Steps of a template build into NEW; each failure ends it (callers test the
