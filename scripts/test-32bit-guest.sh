@@ -10,8 +10,9 @@
 # builds), then, once, builds the guest's root from Debian's packages with
 # debootstrap into build/guest/root. Every run copies the build trees into a
 # fresh disk image (build/guest/root.img), boots the guest on it, and runs
-# there `ctest --test-dir build/native CTEST_ARGS` (default: -L the two x86
-# configurations) with the same paths as here. The guest prints ctest's
+# there `ctest --test-dir build/native CTEST_ARGS` (default: every entry of
+# the two x86 configurations, wine.x86.* and wine.wow64.*) with the same
+# paths as here. The guest prints ctest's
 # output and powers itself off; this script exits with ctest's exit code,
 # 124 when the guest did not finish within NUVELTO_GUEST_TIMEOUT seconds
 # (default 7200). NUVELTO_GUEST_MIRROR overrides the Debian mirror.
@@ -72,9 +73,10 @@ build_root() {
 }
 
 # The project's files as git knows them, its build trees (the programs, the
-# test programs, ctest's), the x64 template
-# prefix (WoW64 runs in it; the 32-bit one is built in the guest, once a run)
-# and ../shared, all at the paths they have here.
+# test programs, ctest's), the templates of the Wine prefixes (the guest
+# builds one that is missing, or a 64-bit one that lacks WoW64's DLLs
+# because no 32-bit code ran where it was made) and ../shared, all at the
+# paths they have here.
 make_image() {
   local d
   say "copying the build trees into a fresh disk image ${image#"$root"/}"
@@ -96,14 +98,14 @@ make_image() {
 host_tools
 build_root
 if [ $# -eq 0 ]; then
-  set -- -L 'wine-(x86|wow64)'
+  set -- -R '^wine\.(x86|wow64)\.'
 fi
 make_image "$@"
 
 # Debian's links to the kernel it installed and its initramfs.
 kernel=$fs/vmlinuz
 initrd=$fs/initrd.img
-say "booting the guest (software emulation; the x86 groups take about half an hour)"
+say "booting the guest (software emulation; each configuration takes about 25 minutes)"
 # Without SMAP: QEMU's emulation faults in the guest kernel on the iret by
 # which 32-bit Wine returns to its code, and the process dies.
 rc=0
