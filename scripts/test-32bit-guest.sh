@@ -47,15 +47,28 @@ host_tools() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   say "installing ${missing[*]}"
+  apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The host's /proc, /sys and /dev, bound into the root while packages are
+# installed there. Unbound before anything removes the root, so that a run
+# that was stopped half-way never removes what they hold.
+unbind_root() {
+  local m
+  for m in dev sys proc; do
+    if mountpoint -q "$fs/$m"; then umount "$fs/$m"; fi
+  done
 }
 
 build_root() {
   [ "$(cat "$fs/.nuvelto-guest" 2>/dev/null)" = "$recipe" ] && return 0
   say "building the guest's root in ${fs#"$root"/} (once; a few minutes)"
+  unbind_root
   rm -rf "$fs"
   debootstrap --variant=minbase bookworm "$fs" "$mirror"
   cp /etc/resolv.conf "$fs/etc/resolv.conf"
+  trap unbind_root EXIT
   mount --bind /proc "$fs/proc"
   mount --bind /sys "$fs/sys"
   mount --bind /dev "$fs/dev"
@@ -67,7 +80,8 @@ build_root() {
     apt-get install -y -q --no-install-recommends "$@"
     printf "%s\n" "ja_JP.UTF-8 UTF-8" "en_US.UTF-8 UTF-8" >>/etc/locale.gen
     locale-gen' guest "${guest_packages[@]}" || rc=$?
-  umount "$fs/dev" "$fs/sys" "$fs/proc"
+  unbind_root
+  trap - EXIT
   [ $rc -eq 0 ] || fail "installing the guest's packages failed"
   echo "$recipe" >"$fs/.nuvelto-guest"
 }
