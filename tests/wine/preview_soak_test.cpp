@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,34 +81,28 @@ long HandleCount(DWORD process_id) {
   return mine;
 }
 
-// The process's GDI objects: the used entries of its GDI handle table, whose
-// address the process environment block holds (at 0xF8 in a 64-bit process,
-// 0x94 in a 32-bit one). An entry is 24 bytes with the object's type at byte
-// 14 (0: free) where its two addresses are 64 bits wide, which the 64-bit
-// table has and a 32-bit one may have too; else 16 bytes with the type at
-// byte 10. The layout taken is the one under which the stock objects, which
-// every process has at the same handles as this one, show as used.
-long GdiTableCount(HANDLE process) {
-  constexpr std::size_t kTableAt = sizeof(void*) == 8 ? 0xF8 : 0x94, kEntries = 0x10000;
+// The used entries of a GDI handle table at TABLE in the process, or -1. An
+// entry is 24 bytes with the object's type at byte 14 (0: free) where its
+// two addresses are 64 bits wide, which a 64-bit table has and a 32-bit one
+// may have too; else 16 bytes with the type at byte 10. The layout taken is
+// the one under which the stock objects, which every process has at the
+// same handles as this one, show as used; with none, the table is not one.
+long UsedTableEntries(HANDLE process, std::uint64_t table) {
+  constexpr std::size_t kEntries = 0x10000;
   struct Layout {
     std::size_t entry_size, type_at;
   };
   constexpr Layout kLayouts[] = {{24, 14}, {16, 10}};
-  const auto query = FromNtdll<QueryInformationProcess>("NtQueryInformationProcess");
-  PROCESS_BASIC_INFORMATION basic{};
-  if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return -1;
-  ULONG_PTR table = 0;
-  SIZE_T read = 0;
-  if (!ReadProcessMemory(process, reinterpret_cast<BYTE*>(basic.PebBaseAddress) + kTableAt, &table, sizeof table,
-                         &read) ||
-      !table)
-    return -1;
+  if (table == 0 || table > std::numeric_limits<ULONG_PTR>::max()) return -1;
   const std::size_t stock[] = {LOWORD(reinterpret_cast<ULONG_PTR>(GetStockObject(WHITE_BRUSH))),
                                LOWORD(reinterpret_cast<ULONG_PTR>(GetStockObject(SYSTEM_FONT)))};
   for (const Layout& layout : kLayouts) {
     if (sizeof(void*) == 8 && layout.entry_size != 24) continue;
     std::vector<BYTE> entries(kEntries * layout.entry_size);
-    if (!ReadProcessMemory(process, reinterpret_cast<void*>(table), entries.data(), entries.size(), &read)) continue;
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<void*>(static_cast<ULONG_PTR>(table)), entries.data(),
+                           entries.size(), &read))
+      continue;
     const auto type = [&](std::size_t index) { return entries[index * layout.entry_size + layout.type_at]; };
     if (type(stock[0]) == 0 || type(stock[1]) == 0) continue;
     long used = 0;
@@ -115,6 +110,33 @@ long GdiTableCount(HANDLE process) {
     return used;
   }
   return -1;
+}
+
+// The process's GDI objects: the used entries of its GDI handle table, whose
+// address the process environment block holds: at 0xF8 in a 64-bit PEB, at
+// 0x94 in a 32-bit one. A 32-bit process under WoW64 has a 64-bit PEB too,
+// a page below its own, which may hold the address in its place.
+long GdiTableCount(HANDLE process) {
+  const auto query = FromNtdll<QueryInformationProcess>("NtQueryInformationProcess");
+  PROCESS_BASIC_INFORMATION basic{};
+  if (!query || query(process, 0 /* ProcessBasicInformation */, &basic, sizeof basic, nullptr) != 0) return -1;
+  const auto peb = reinterpret_cast<ULONG_PTR>(basic.PebBaseAddress);
+  SIZE_T read = 0;
+  if (sizeof(void*) == 8) {
+    std::uint64_t table = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<void*>(peb + 0xF8), &table, sizeof table, &read)) return -1;
+    return UsedTableEntries(process, table);
+  }
+  std::uint32_t table = 0;
+  if (ReadProcessMemory(process, reinterpret_cast<void*>(peb + 0x94), &table, sizeof table, &read)) {
+    if (const long used = UsedTableEntries(process, table); used >= 0) return used;
+  }
+  BOOL wow64 = FALSE;
+  std::uint64_t wide_table = 0;
+  if (!IsWow64Process(process, &wow64) || !wow64 || peb < 0x1000 ||
+      !ReadProcessMemory(process, reinterpret_cast<void*>(peb - 0x1000 + 0xF8), &wide_table, sizeof wide_table, &read))
+    return -1;
+  return UsedTableEntries(process, wide_table);
 }
 
 Usage UsageOf(DWORD process_id) {
