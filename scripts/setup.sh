@@ -15,7 +15,10 @@
 #      benchmarks' probe, MinGW with posix threads, which GoogleTest needs);
 #      then build/native (host tests plus the ctest entries for the Wine
 #      groups and the build checks of both programs)
-#   5. dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86)
+#   5. dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86), and the release
+#      archive of both, dist/nuvelto-<version>.zip (scripts/release.sh), with
+#      the MinGW-w64 runtime's notice from its Debian source package
+#      (scripts/lib/mingw-notice.sh, into build/deps/mingw-w64-notice)
 #
 # NUVELTO_BMPSUITE_DIR, when set, is passed to the MinGW build: the folder of
 # the BMP conformance suite for the BitmapSuite Wine tests.
@@ -37,7 +40,8 @@ say() { printf '== %s\n' "$*"; }
 
 # Every package the project uses, for the build, the tests, run.sh, the
 # fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
-# python3 for the seeds) and the benchmarks (djpeg).
+# python3 for the seeds), the benchmarks (djpeg) and the release archive's
+# check (unzip).
 packages=(
   g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
@@ -46,7 +50,7 @@ packages=(
   wine wine64 wine32:i386 xvfb x11-apps xdotool imagemagick
   fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
   locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
-  clang libclang-rt-dev libjpeg-turbo-progs clang-format
+  clang libclang-rt-dev libjpeg-turbo-progs clang-format unzip
 )
 
 install_packages() {
@@ -72,10 +76,12 @@ install_packages() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# apt-get source fetches libjpeg-turbo for both libjpeg builds: the MinGW one
-# below and the sanitized one that scripts/fuzz.sh makes during a test run.
+# apt-get source fetches libjpeg-turbo for both libjpeg builds (the MinGW one
+# below and the sanitized one that scripts/fuzz.sh makes during a test run)
+# and the MinGW-w64 runtime's notice.
 ensure_source_entry() {
-  if [ ! -f "$deps/libjpeg-mingw/.built" ] || [ ! -f "$deps/libjpeg-mingw-x86/.built" ]; then
+  if [ ! -f "$deps/libjpeg-mingw/.built" ] || [ ! -f "$deps/libjpeg-mingw-x86/.built" ] ||
+    [ ! -f "$deps/mingw-w64-notice/.version" ]; then
     libjpeg_source_entry_ensure
   elif [ ! -f "$deps/libjpeg-asan/.built" ] && ! libjpeg_source_entry_ensure; then
     echo "setup.sh: the fuzzers (scripts/fuzz.sh, the fuzz.* tests) cannot build their libjpeg without it" >&2
@@ -178,6 +184,13 @@ build_native() {
   say "dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86) ready"
 }
 
+# Both programs, their read-me, licence, notices and sums in one archive.
+build_release() {
+  "$root/scripts/lib/mingw-notice.sh" "$root"
+  say "making the release archive"
+  "$root/scripts/release.sh"
+}
+
 install_packages
 mkdir -p "$deps"
 ensure_source_entry
@@ -188,3 +201,4 @@ for arch in x64 x86; do
   build_program "$arch"
 done
 build_native
+build_release

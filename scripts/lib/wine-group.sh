@@ -10,6 +10,9 @@
 #       x86, wow64; wine-env.sh) picks the prefix's architecture; where the
 #       configuration needs 32-bit Wine and the kernel runs no i386 code, the
 #       group is skipped (exit 77) with that reason, having run nothing.
+#       With NUVELTO_WINE_UNPACK naming a zip archive, the archive is
+#       unpacked into the prefix's C:\release first, and the tests find that
+#       folder in NUVELTO_UNPACKED_FOLDER.
 #
 #   wine-group.sh --check-groups STATEDIR EXE PATTERN...
 #       Lists the suites of EXE and fails when a suite matches none of the
@@ -60,6 +63,12 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 
 wine_prefix_clone "$prefix" || fail "could not clone the template into $prefix"
+if [ -n "${NUVELTO_WINE_UNPACK:-}" ]; then
+  [ -f "$NUVELTO_WINE_UNPACK" ] || fail "no archive $NUVELTO_WINE_UNPACK to unpack (scripts/release.sh makes it)"
+  python3 -m zipfile -e "$NUVELTO_WINE_UNPACK" "$prefix/drive_c/release" ||
+    fail "could not unpack $NUVELTO_WINE_UNPACK into $prefix/drive_c/release"
+  export NUVELTO_UNPACKED_FOLDER='C:\release'
+fi
 if ! wine_server_start "$prefix"; then
   cat "$prefix.server.log" >&2
   fail "could not start a wineserver for $prefix"

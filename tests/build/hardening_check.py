@@ -47,6 +47,8 @@ import re
 import struct
 import sys
 
+# The one PE reader, shared with the release script.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from pe_image import (BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY, MACHINE_AMD64, MACHINE_I386, PE32_MAGIC,
                       PE32_PLUS_MAGIC, Image, NotPe, u32)
 

@@ -14,9 +14,12 @@ Prints what it found; exits 1 with one line per fault, 2 on a file that is no
 PE image.
 """
 
+import os
 import struct
 import sys
 
+# The one PE reader, shared with the release script.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from pe_image import DEBUG_DIRECTORY, EXPORT_DIRECTORY, RESOURCE_DIRECTORY, Image, NotPe, u16, u32
 
 FIXED_STAMP = 0

@@ -62,6 +62,11 @@ set(NUVELTO_WINE_GROUPS_PLANTING
   DllPlanting
 )
 set(NUVELTO_WINE_PLANTED_NAMES comctl32,uxtheme,rsaenh,bcrypt,crypt32)
+# Groups run on the release archive (NUVELTO_RELEASE_ARCHIVE), which the
+# runner unpacks into the prefix first (wine-group.sh, NUVELTO_WINE_UNPACK).
+set(NUVELTO_WINE_GROUPS_RELEASE
+  Release
+)
 
 set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib")
 cmake_path(NORMAL_PATH _nuvelto_scripts)
@@ -94,7 +99,7 @@ function(nuvelto_wine_configuration config prefix win_build)
   add_test(NAME wine.${prefix}groups
     COMMAND bash "${_nuvelto_scripts}/wine-group.sh" --check-groups
             "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS} ${NUVELTO_WINE_GROUPS_WESTERN}
-            ${NUVELTO_WINE_GROUPS_DENIED} ${NUVELTO_WINE_GROUPS_PLANTING})
+            ${NUVELTO_WINE_GROUPS_DENIED} ${NUVELTO_WINE_GROUPS_PLANTING} ${NUVELTO_WINE_GROUPS_RELEASE})
   set_tests_properties(wine.${prefix}groups PROPERTIES FIXTURES_REQUIRED ${_fixture})
   foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
     _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh)
@@ -111,6 +116,10 @@ function(nuvelto_wine_configuration config prefix win_build)
   foreach(_group IN LISTS NUVELTO_WINE_GROUPS_PLANTING)
     _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh
                         "NUVELTO_WINE_DLLOVERRIDES=${NUVELTO_WINE_PLANTED_NAMES}=n,b")
+    list(APPEND _groups wine.${prefix}${_group})
+  endforeach()
+  foreach(_group IN LISTS NUVELTO_WINE_GROUPS_RELEASE)
+    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh "NUVELTO_WINE_UNPACK=${NUVELTO_RELEASE_ARCHIVE}")
     list(APPEND _groups wine.${prefix}${_group})
   endforeach()
   # The rules' tables, built for the configuration's architecture

@@ -1,6 +1,7 @@
 """The headers, data directories and sections of a PE32 or PE32+ image, read
-straight from its bytes, for the build checks that look inside the programs
-(pe_stamp_test.py, hardening_check.py).
+straight from its bytes, and its version resource: for the build checks that
+look inside the programs (tests/build/) and for the release archive, which
+takes its version from the programs (scripts/lib/release.py).
 
 Raises NotPe when the bytes are no PE image, or its headers are cut short.
 """
@@ -10,6 +11,8 @@ import struct
 MACHINE_I386, MACHINE_AMD64 = 0x14C, 0x8664
 PE32_MAGIC, PE32_PLUS_MAGIC = 0x10B, 0x20B
 SCN_MEM_EXECUTE, SCN_MEM_WRITE = 0x20000000, 0x80000000
+RT_VERSION = 16
+VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 # Data directory indexes.
 EXPORT_DIRECTORY, RESOURCE_DIRECTORY, BASE_RELOCATION_DIRECTORY = 0, 2, 5
 DEBUG_DIRECTORY, LOAD_CONFIG_DIRECTORY = 6, 10
@@ -114,3 +117,49 @@ class Image:
 
     def code_sections(self):
         return [section for section in self.sections if section.executable()]
+
+    def file_version(self):
+        """The four numbers of the fixed part of the version resource
+        (VS_FIXEDFILEINFO's file version: major, minor, patch, build) of the
+        first RT_VERSION resource, or None when the image has none."""
+        found = self.directory(RESOURCE_DIRECTORY)
+        if not found:
+            return None
+        root = self.offset(found[0])
+
+        def first_entry(table, wanted_id=None):
+            # IMAGE_RESOURCE_DIRECTORY: named entries, then id entries, 8 bytes each.
+            named, ids = u16(self.data, table + 12), u16(self.data, table + 14)
+            for i in range(named + ids):
+                name, target = struct.unpack_from("<II", self.data, table + 16 + 8 * i)
+                if wanted_id is None or (i >= named and name == wanted_id):
+                    return target
+            return None
+
+        target = first_entry(root, RT_VERSION)
+        # Type, then name, then language: two subdirectories down to the data entry.
+        for _ in range(2):
+            if target is None or not target & 0x80000000:
+                return None
+            target = first_entry(root + (target & 0x7FFFFFFF))
+        if target is None or target & 0x80000000:
+            return None
+        address, size = struct.unpack_from("<II", self.data, root + target)
+        block = self.read(address, size)
+        # VS_VERSIONINFO: three WORDs and the key "VS_VERSION_INFO" in UTF-16
+        # with its NUL, then VS_FIXEDFILEINFO on the next 32-bit boundary.
+        key = "VS_VERSION_INFO\0".encode("utf-16-le")
+        if block is None or block[6 : 6 + len(key)] != key:
+            raise NotPe("the version resource does not start with VS_VERSION_INFO")
+        fixed = (6 + len(key) + 3) & ~3
+        signature, _, most, least = struct.unpack_from("<IIII", block, fixed)
+        if signature != VS_FIXEDFILEINFO_SIGNATURE:
+            raise NotPe(f"the version resource has no VS_FIXEDFILEINFO (signature {signature:#x})")
+        return (most >> 16, most & 0xFFFF, least >> 16, least & 0xFFFF)
+
+
+def version_text(numbers):
+    """A release's version as it is written in names: major.minor.patch, and
+    .build after it only when the build number is not 0 (1.2.0.0 -> "1.2.0")."""
+    shown = numbers if numbers[3] else numbers[:3]
+    return ".".join(str(n) for n in shown)

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Writes the release archive of the two programs, and its SHA-256 beside it:
+
+    OUT/nuvelto-<version>.zip         (<version> from the programs' version resource)
+    OUT/nuvelto-<version>.zip.sha256
+
+release.py --x64 EXE MAP --x86 EXE MAP --libjpeg PREFIX PREFIX --mingw-notice FILE
+           --templates DIR --license FILE --commit TEXT --epoch SECONDS --out DIR
+
+Inside, under the one folder nuvelto-<version>/: README.txt, LICENSE.txt,
+THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt, x86/nuvelto.exe, x64/nuvelto.exe.
+The notices are taken from the sources that the build used: libjpeg-turbo's
+LICENSE.md and the licence section of its README.ijg from the libjpeg-turbo
+install each program was linked with (both must hold the same text), the
+MinGW-w64 runtime's notice file from its source package. The link maps say
+what is in the programs; an input that no notice covers, or a function of
+the TurboJPEG API, stops the release.
+
+Text files are UTF-8 with a byte-order mark and CRLF line ends, which every
+Notepad from XP on shows right; SHA256SUMS.txt is plain ASCII with CRLF,
+which sha256sum -c reads. The archive is the same bytes for the same inputs:
+fixed entry order and attributes, no extra fields, every entry dated EPOCH
+(UTC; the commit's date).
+"""
+
+import argparse
+import hashlib
+import os
+import re
+import sys
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import link_map  # noqa: E402
+from pe_image import Image, NotPe, version_text  # noqa: E402
+
+BOM = "\ufeff"
+IJG_SENTENCE = "This software is based in part on the work of the Independent JPEG Group."
+LIBJPEG_DOCS = os.path.join("share", "doc", "libjpeg-turbo")
+PLACEHOLDER = re.compile(r"@([A-Z0-9_]+)@")
+# README.ijg's sections: a title line over a line of "=".
+IJG_SECTION = re.compile(r"^([A-Z][A-Z ]+)\n=+\n", re.MULTILINE)
+# What each origin of the link map needs in THIRD-PARTY-NOTICES.txt.
+NOTICE_OF_ORIGIN = {
+    "libjpeg-turbo": IJG_SENTENCE,
+    "mingw-w64": "COPYING.MinGW-w64-runtime.txt",
+    "gcc": "GCC Runtime Library Exception",
+}
+
+
+class ReleaseError(Exception):
+    pass
+
+
+def read_bytes(path, what):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError as error:
+        raise ReleaseError(f"cannot read {what} {path}: {error.strerror}")
+
+
+def read_text(path, what):
+    try:
+        return read_bytes(path, what).decode("utf-8")
+    except UnicodeDecodeError:
+        raise ReleaseError(f"{what} {path} is not UTF-8 text")
+
+
+def windows_text(text):
+    """TEXT as UTF-8 with a byte-order mark and CRLF line ends, ending in one."""
+    lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
+    return (BOM + "\r\n".join(lines) + "\r\n").encode("utf-8")
+
+
+def fill(template, values, name):
+    def value(found):
+        key = found.group(1)
+        if key not in values:
+            raise ReleaseError(f"the template {name} names @{key}@, which the release does not know")
+        return values[key]
+
+    return PLACEHOLDER.sub(value, template)
+
+
+def ijg_legal_issues(readme):
+    """The LEGAL ISSUES section of README.ijg, title included, up to the next
+    section's title."""
+    titles = list(IJG_SECTION.finditer(readme))
+    for i, title in enumerate(titles):
+        if title.group(1) == "LEGAL ISSUES":
+            end = titles[i + 1].start() if i + 1 < len(titles) else len(readme)
+            return readme[title.start():end].rstrip()
+    raise ReleaseError("README.ijg has no LEGAL ISSUES section")
+
+
+def libjpeg_notices(prefixes):
+    """(version, LICENSE.md, the licence section of README.ijg) of the
+    libjpeg-turbo installs, which must agree."""
+    found = []
+    for prefix in prefixes:
+        config = read_text(os.path.join(prefix, "include", "jconfig.h"), "libjpeg-turbo's configuration header")
+        version = re.search(r"^#define\s+LIBJPEG_TURBO_VERSION\s+(\S+)", config, re.MULTILINE)
+        if not version:
+            raise ReleaseError(f"{prefix}/include/jconfig.h names no LIBJPEG_TURBO_VERSION")
+        docs = os.path.join(prefix, LIBJPEG_DOCS)
+        found.append((version.group(1),
+                      read_text(os.path.join(docs, "LICENSE.md"), "libjpeg-turbo's licence").rstrip(),
+                      ijg_legal_issues(read_text(os.path.join(docs, "README.ijg"), "libjpeg-turbo's README.ijg"))))
+    if any(each != found[0] for each in found[1:]):
+        raise ReleaseError("the libjpeg-turbo installs of the two programs differ in version or licence: "
+                           + ", ".join(prefixes))
+    return found[0]
+
+
+def program_version(exe):
+    try:
+        numbers = Image(read_bytes(exe, "the program")).file_version()
+    except NotPe as error:
+        raise ReleaseError(f"{exe}: {error}")
+    if numbers is None:
+        raise ReleaseError(f"{exe} has no version resource")
+    return version_text(numbers)
+
+
+def linked_origins(maps):
+    """The origins of everything the link maps show in the programs, and the
+    GCC versions whose runtime is in them; refuses what no notice covers."""
+    origins, gcc_versions = set(), set()
+    for path in maps:
+        text = read_text(path, "the link map")
+        turbojpeg = link_map.turbojpeg_symbols(text)
+        if turbojpeg:
+            raise ReleaseError(f"{path} links the TurboJPEG API ({', '.join(turbojpeg)}): its BSD licence "
+                               "would have to be in THIRD-PARTY-NOTICES.txt")
+        for found in sorted(link_map.inputs(text)):
+            kind = link_map.origin(found)
+            if kind is None:
+                raise ReleaseError(f"{path} links {found}, which no notice of the release covers")
+            origins.add(kind)
+            if kind == "gcc":
+                gcc_versions.add(link_map.gcc_version(found))
+    return origins, gcc_versions
+
+
+def zip_entry(name, date_time, data=None, executable=False):
+    info = zipfile.ZipInfo(name, date_time)
+    # Unix modes for unzip, the DOS directory bit for Windows; nothing else.
+    info.create_system = 3
+    if data is None:
+        info.external_attr = (0o40755 << 16) | 0x10
+        info.compress_type = zipfile.ZIP_STORED
+    else:
+        info.external_attr = (0o100755 if executable else 0o100644) << 16
+        info.compress_type = zipfile.ZIP_DEFLATED
+    info.extra = b""
+    return info, b"" if data is None else data
+
+
+def sha256(data):
+    return hashlib.sha256(data).hexdigest()
+
+
+def make(args):
+    versions = {arch: program_version(exe) for arch, (exe, _) in (("x64", args.x64), ("x86", args.x86))}
+    if versions["x64"] != versions["x86"]:
+        raise ReleaseError(f"the programs' versions differ: x64 {versions['x64']}, x86 {versions['x86']}")
+    version = versions["x64"]
+    origins, gcc_versions = linked_origins([args.x64[1], args.x86[1]])
+    if len(gcc_versions) > 1:
+        raise ReleaseError(f"the programs link the runtimes of different GCC versions: {', '.join(sorted(gcc_versions))}")
+    libjpeg_version, libjpeg_license, ijg_legal = libjpeg_notices(args.libjpeg)
+    mingw_notice = read_text(args.mingw_notice, "the MinGW-w64 runtime's notice").rstrip()
+    mingw_version_file = os.path.join(os.path.dirname(args.mingw_notice), ".version")
+    mingw_version = read_text(mingw_version_file, "the MinGW-w64 notice's source version").strip()
+
+    values = {
+        "VERSION": version,
+        "COMMIT": args.commit,
+        "LIBJPEG_TURBO_VERSION": libjpeg_version,
+        "LIBJPEG_TURBO_LICENSE": libjpeg_license,
+        "IJG_LEGAL_ISSUES": ijg_legal,
+        "MINGW_W64_VERSION": mingw_version,
+        "MINGW_W64_RUNTIME_NOTICE": mingw_notice,
+        "GCC_VERSION": next(iter(gcc_versions), "unknown"),
+    }
+    texts = {}
+    for name in ("README.txt", "THIRD-PARTY-NOTICES.txt"):
+        path = os.path.join(args.templates, name)
+        texts[name] = windows_text(fill(read_text(path, "the template"), values, path))
+    texts["LICENSE.txt"] = windows_text(read_text(args.license, "the project's licence"))
+    notices = texts["THIRD-PARTY-NOTICES.txt"].decode("utf-8")
+    for kind in sorted(origins - {"own"}):
+        if NOTICE_OF_ORIGIN[kind] not in notices:
+            raise ReleaseError(f"THIRD-PARTY-NOTICES.txt lacks the notice of {kind} ({NOTICE_OF_ORIGIN[kind]!r})")
+
+    programs = {"x86/nuvelto.exe": read_bytes(args.x86[0], "the program"),
+                "x64/nuvelto.exe": read_bytes(args.x64[0], "the program")}
+    summed = [(name, texts[name]) for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")]
+    summed += list(programs.items())
+    sums = "".join(f"{sha256(data)}  {name}\r\n" for name, data in summed).encode("ascii")
+
+    folder = f"nuvelto-{version}/"
+    # Zip times are local and start in 1980: the epoch's date and time in UTC.
+    date_time = time.gmtime(max(args.epoch, 315532800))[:6]
+    entries = [zip_entry(folder, date_time)]
+    entries += [zip_entry(folder + name, date_time, texts[name])
+                for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")]
+    entries.append(zip_entry(folder + "SHA256SUMS.txt", date_time, sums))
+    for arch in ("x86", "x64"):
+        entries.append(zip_entry(f"{folder}{arch}/", date_time))
+        entries.append(zip_entry(f"{folder}{arch}/nuvelto.exe", date_time, programs[f"{arch}/nuvelto.exe"], True))
+
+    os.makedirs(args.out, exist_ok=True)
+    archive = os.path.join(args.out, f"nuvelto-{version}.zip")
+    partial = archive + ".partial"
+    with zipfile.ZipFile(partial, "w") as out:
+        for info, data in entries:
+            out.writestr(info, data, compresslevel=9)
+    with open(partial, "rb") as f:
+        archive_sum = sha256(f.read())
+    os.replace(partial, archive)
+    with open(archive + ".sha256", "w", encoding="ascii", newline="\n") as f:
+        f.write(f"{archive_sum}  {os.path.basename(archive)}\n")
+    return archive, archive_sum
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--x64", nargs=2, metavar=("EXE", "MAP"), required=True)
+    parser.add_argument("--x86", nargs=2, metavar=("EXE", "MAP"), required=True)
+    parser.add_argument("--libjpeg", nargs="+", metavar="PREFIX", required=True)
+    parser.add_argument("--mingw-notice", metavar="FILE", required=True)
+    parser.add_argument("--templates", metavar="DIR", required=True)
+    parser.add_argument("--license", metavar="FILE", required=True)
+    parser.add_argument("--commit", required=True)
+    parser.add_argument("--epoch", type=int, required=True)
+    parser.add_argument("--out", metavar="DIR", required=True)
+    args = parser.parse_args()
+    try:
+        archive, archive_sum = make(args)
+    except ReleaseError as error:
+        print(f"release.py: {error}", file=sys.stderr)
+        return 1
+    print(f"{archive_sum}  {archive}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

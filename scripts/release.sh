@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Makes the release archive of the two programs that scripts/setup.sh built
+# (setup.sh runs this last, so every build leaves one):
+#
+#   dist/nuvelto-<version>.zip          nuvelto-<version>/: README.txt, LICENSE.txt,
+#                                       THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt,
+#                                       x86/nuvelto.exe, x64/nuvelto.exe
+#   dist/nuvelto-<version>.zip.sha256   its SHA-256, as sha256sum writes it
+#
+#   scripts/release.sh [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR]
+#
+# The programs are dist/nuvelto.exe and dist/x86/nuvelto.exe, which must be
+# the ones of the build trees (default build/program and build/program-x86),
+# whose link maps say what is in them. The version is the programs' own
+# (their version resource). The notices come from the sources the build used
+# (DIR, default build/deps): libjpeg-turbo's install and the MinGW-w64
+# runtime's notice file (scripts/lib/mingw-notice.sh). The read-me names the
+# commit; every entry is dated with the commit's date, or SOURCE_DATE_EPOCH
+# when it is set, so two builds of one commit give the same archive.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+fail() { echo "${0##*/}: $*" >&2; exit 1; }
+
+trees=("$root/build/program" "$root/build/program-x86")
+deps="$root/build/deps"
+out="$root/dist"
+while [ $# -gt 0 ]; do
+  case $1 in
+  --trees) [ $# -ge 3 ] || fail "--trees takes two folders"; trees=("$2" "$3"); shift 3 ;;
+  --deps) [ $# -ge 2 ] || fail "--deps takes a folder"; deps=$2; shift 2 ;;
+  --out) [ $# -ge 2 ] || fail "--out takes a folder"; out=$2; shift 2 ;;
+  *) fail "unknown argument '$1' (usage: ${0##*/} [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR])" ;;
+  esac
+done
+
+declare -A shipped=([x64]="$root/dist/nuvelto.exe" [x86]="$root/dist/x86/nuvelto.exe")
+declare -A tree=([x64]="${trees[0]}" [x86]="${trees[1]}")
+for arch in x64 x86; do
+  for file in "${shipped[$arch]}" "${tree[$arch]}/nuvelto.exe" "${tree[$arch]}/nuvelto.map"; do
+    [ -f "$file" ] || fail "missing $file: run scripts/setup.sh first"
+  done
+  cmp -s "${shipped[$arch]}" "${tree[$arch]}/nuvelto.exe" ||
+    fail "${shipped[$arch]} is not the program of ${tree[$arch]}: run scripts/setup.sh, which copies it"
+done
+
+git -C "$root" rev-parse --verify -q HEAD >/dev/null ||
+  fail "$root is no git checkout: the read-me names the commit, and the archive's dates come from it"
+commit=$(git -C "$root" rev-parse HEAD)
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
+  commit="$commit-dirty"  # as git describe marks a tree with changes not committed
+fi
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+
+python3 "$root/scripts/lib/release.py" \
+  --x64 "${shipped[x64]}" "${tree[x64]}/nuvelto.map" --x86 "${shipped[x86]}" "${tree[x86]}/nuvelto.map" \
+  --libjpeg "$deps/libjpeg-mingw" "$deps/libjpeg-mingw-x86" \
+  --mingw-notice "$deps/mingw-w64-notice/COPYING.MinGW-w64-runtime.txt" \
+  --templates "$root/res/release" --license "$root/LICENSE" \
+  --commit "$commit" --epoch "$epoch" --out "$out"
