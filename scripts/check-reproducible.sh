@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds both programs of one commit (x64 and x86) twice, each time from a
-# clean clone in a folder of its own, and compares each program's two
-# nuvelto.exe byte for byte. Prints their SHA-256; exits 1 when they differ.
+# Builds both programs of one commit (x64 and x86) and their release archive
+# (scripts/release.sh) twice, each time from a clean clone in a folder of its
+# own, and compares each program's two nuvelto.exe and the two archives byte
+# for byte. Prints their SHA-256; exits 1 when they differ.
 #
 #   scripts/check-reproducible.sh [COMMIT]      COMMIT: default HEAD
 #
 # The builds use the libjpeg-turbo that scripts/setup.sh built into
 # build/deps/libjpeg-mingw and build/deps/libjpeg-mingw-x86 (compiled from
-# Debian's source package the same way each time) and leave the tests out.
+# Debian's source package the same way each time), and the MinGW-w64
+# runtime's notice it took into build/deps/mingw-w64-notice, and leave the
+# tests out.
 # Four builds of the program take a few minutes; the test run checks the
 # cheaper half of this on every build (build.pe_stamp, build.x86.pe_stamp:
 # the programs carry no time stamp).
@@ -46,6 +49,14 @@ for name in first second-build; do
       fail "the $arch build in $checkout failed"
     fi
   done
+  if [ -f "$checkout/scripts/release.sh" ]; then
+    mkdir -p "$checkout/dist/x86"
+    cp "$checkout/build/program-x64/nuvelto.exe" "$checkout/dist/nuvelto.exe"
+    cp "$checkout/build/program-x86/nuvelto.exe" "$checkout/dist/x86/nuvelto.exe"
+    "$checkout/scripts/release.sh" --trees "$checkout/build/program-x64" "$checkout/build/program-x86" \
+      --deps "$root/build/deps" >"$work/$name-release.log" 2>&1 ||
+      { cat "$work/$name-release.log" >&2; fail "the release archive of $checkout could not be made"; }
+  fi
 done
 
 for arch in x64 x86; do
@@ -53,5 +64,13 @@ for arch in x64 x86; do
   sha256sum "${exes[@]}"
   cmp "${exes[@]}" || differ+=("$arch")
 done
+archives=("$work"/first/dist/nuvelto-*.zip)
+if [ -f "${archives[0]}" ]; then
+  archives+=("$work/second-build/dist/${archives[0]##*/}")
+  sha256sum "${archives[@]}"
+  cmp "${archives[@]}" || differ+=("${archives[0]##*/}")
+else
+  echo "$commit has no scripts/release.sh: no release archive to compare"
+fi
 [ ${#differ[@]} -eq 0 ] || fail "the two builds of $commit differ: ${differ[*]}"
-echo "the two builds of $commit are the same files, for x64 and x86"
+echo "the two builds of $commit are the same files: both programs${archives[1]:+ and the release archive}"
