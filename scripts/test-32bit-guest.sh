@@ -87,7 +87,8 @@ build_root() {
 }
 
 # The project's files as git knows them, its build trees (the programs, the
-# test programs, ctest's), the templates of the Wine prefixes (the guest
+# test programs, ctest's), dist/ (the release archive, which the group
+# Release unpacks), the templates of the Wine prefixes (the guest
 # builds one that is missing, or a 64-bit one that lacks WoW64's DLLs
 # because no 32-bit code ran where it was made) and ../shared, all at the
 # paths they have here.
@@ -100,6 +101,7 @@ make_image() {
   for d in native program program-x86 win win-x86 wine; do
     cp -a "$root/build/$d" "$fs$root/build/"
   done
+  cp -a "$root/dist" "$fs$root/"
   cp -a "$root/../shared" "$fs${root%/*}/"
   cp "$here/lib/guest-init.sh" "$fs/nuvelto-guest-init.sh"
   printf '%s\n' "$root" >"$fs/nuvelto-guest-root"
