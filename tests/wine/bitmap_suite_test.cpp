@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/folders.h"
 #include "support/preview_test.h"
 #include "window_reader/gui.h"
 #include "window_reader/process_memory.h"
@@ -36,13 +37,8 @@ bool IsBitmapMessage(const std::wstring& text) {
 
 std::vector<std::wstring> BitmapNames(const std::wstring& folder) {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*.bmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
+  for (const WIN32_FIND_DATAW& found : FindEntries(folder + L"\\*.bmp"))
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -17,6 +17,7 @@
 #include "planting/planted.h"
 #include "support/child_process.h"
 #include "support/fixtures.h"
+#include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "window_reader/gui.h"
@@ -69,18 +70,7 @@ class PlantedFolder {
     for (const wchar_t* name : kPlantedNames)
       Copy(DirectoryOfThisProgram() + L"\\planted.dll", name + std::wstring(L".dll"));
   }
-  ~PlantedFolder() {
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          DeleteFileW((path_ + L"\\" + found.cFileName).c_str());
-      } while (FindNextFileW(search, &found));
-      FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-  }
+  ~PlantedFolder() { RemoveTree(path_); }
   PlantedFolder(const PlantedFolder&) = delete;
   PlantedFolder& operator=(const PlantedFolder&) = delete;
 
@@ -99,24 +89,14 @@ class PlantedFolder {
   // the next start is judged on its own.
   std::string TakeMarks() {
     std::string marks;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((path_ + L"\\*" PLANTED_MARK_SUFFIX).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return marks;
-    do {
+    for (const WIN32_FIND_DATAW& found : FindEntries(path_ + L"\\*" PLANTED_MARK_SUFFIX)) {
       marks += (marks.empty() ? "" : ", ") + Narrow(found.cFileName);
       DeleteFileW((path_ + L"\\" + found.cFileName).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    }
     return marks;
   }
 
  private:
-  static std::wstring TemporaryFolder() {
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, folder);
-    return folder;
-  }
-
   std::wstring path_;
 };
 

@@ -9,11 +9,15 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/system/handles.h"
 #include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/text_ink.h"
 #include "window_reader/gui.h"
+#include "window_reader/process_handle.h"
+#include "window_reader/process_memory.h"
 
 namespace {
 
@@ -42,27 +46,18 @@ bool ReadRegistryString(HKEY root, const wchar_t* key, const wchar_t* name, std:
   return true;
 }
 
-class File {
- public:
-  explicit File(const std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL)
-      : handle_(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, flags, nullptr)) {}
-  ~File() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
+// PATH opened for its file information only (no access asked), with FLAGS:
+// FILE_FLAG_BACKUP_SEMANTICS for a folder.
+platform::UniqueFile OpenForInformation(const std::wstring& path, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  return platform::UniqueFile(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, flags, nullptr));
+}
 
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  BY_HANDLE_FILE_INFORMATION Information() const {
-    BY_HANDLE_FILE_INFORMATION info{};
-    EXPECT_TRUE(GetFileInformationByHandle(handle_, &info)) << GetLastError();
-    return info;
-  }
-
- private:
-  HANDLE handle_;
-};
+BY_HANDLE_FILE_INFORMATION Information(const platform::UniqueFile& file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(file.Get(), &info)) << GetLastError();
+  return info;
+}
 
 int TextWidth(HDC dc, const wchar_t* text) {
   SIZE extent{};
@@ -83,7 +78,7 @@ TEST(Environment, AnsiCodePageIsJapanese) {
 
 TEST(Environment, JapaneseUiFontIsFoundByItsName) {
   const window_reader::Canvas dc(1, 1);
-  SelectedFont font(dc.Dc(), CreateUiFont(-12, L"ＭＳ Ｐゴシック"));
+  const SelectedFont font(dc.Dc(), CreateUiFont(-12, L"ＭＳ Ｐゴシック"));
 
   wchar_t face[LF_FACESIZE] = {};
   ASSERT_GT(GetTextFaceW(dc.Dc(), LF_FACESIZE, face), 0);
@@ -132,36 +127,36 @@ TEST(Environment, WineDrawsWindowFrames) {
   EXPECT_TRUE(ReadRegistryString(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", L"Managed", managed));
   EXPECT_EQ(L"N", managed);
 
-  // With no window manager, a window Wine leaves to the window manager has
-  // no caption on the screen at all: the X root (black) shows there.
-  HWND window =
-      CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(nullptr, window);
-  ShowWindow(window, SW_SHOW);
-  UpdateWindow(window);
-  RECT frame{};
-  GetWindowRect(window, &frame);
-  POINT client{0, 0};
-  ClientToScreen(window, &client);
-  ASSERT_GT(client.y, frame.top) << "no caption";
-  const int x = (frame.left + frame.right) / 2;
-  const int y = (frame.top + client.y) / 2;
-
-  // The screen shows the drawing once Wine has flushed it to X; wait for
-  // that at most 5 s.
-  HDC screen = GetDC(nullptr);
-  COLORREF pixel = CLR_INVALID;
   auto IsCaption = [](COLORREF c) {
     return c == GetSysColor(COLOR_ACTIVECAPTION) || c == GetSysColor(COLOR_INACTIVECAPTION);
   };
-  for (int i = 0; i < 100; ++i) {
-    PumpMessages();
-    pixel = GetPixel(screen, x, y);
-    if (IsCaption(pixel)) break;
-    Sleep(50);
-  }
-  ReleaseDC(nullptr, screen);
-  DestroyWindow(window);
+  COLORREF pixel = CLR_INVALID;
+  {
+    // With no window manager, a window Wine leaves to the window manager has
+    // no caption on the screen at all: the X root (black) shows there.
+    const platform::UniqueWindow window(CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
+                                                        nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(nullptr, window.Get());
+    ShowWindow(window.Get(), SW_SHOW);
+    UpdateWindow(window.Get());
+    RECT frame{};
+    GetWindowRect(window.Get(), &frame);
+    POINT client{0, 0};
+    ClientToScreen(window.Get(), &client);
+    ASSERT_GT(client.y, frame.top) << "no caption";
+    const int x = (frame.left + frame.right) / 2;
+    const int y = (frame.top + client.y) / 2;
+
+    // The screen shows the drawing once Wine has flushed it to X; wait for
+    // that at most 5 s.
+    const window_reader::ScreenDc screen;
+    for (int i = 0; i < 100; ++i) {
+      PumpMessages();
+      pixel = GetPixel(screen.Get(), x, y);
+      if (IsCaption(pixel)) break;
+      Sleep(50);
+    }
+  }  // the screen's device context given back, then the window destroyed
   PumpMessages();
   EXPECT_TRUE(IsCaption(pixel)) << "screen pixel in the caption: " << std::hex << pixel;
 }
@@ -172,10 +167,9 @@ TEST(Environment, DisplayIsTheRunsOwnScreen) {
   EXPECT_EQ(L':', display[0]) << "expected a local display";
   EXPECT_EQ(1024, GetSystemMetrics(SM_CXSCREEN));
   EXPECT_EQ(768, GetSystemMetrics(SM_CYSCREEN));
-  HDC screen = GetDC(nullptr);
-  ASSERT_NE(nullptr, screen);
-  EXPECT_EQ(32, GetDeviceCaps(screen, BITSPIXEL));
-  ReleaseDC(nullptr, screen);
+  const window_reader::ScreenDc screen;
+  ASSERT_NE(nullptr, screen.Get());
+  EXPECT_EQ(32, GetDeviceCaps(screen.Get(), BITSPIXEL));
 }
 
 TEST(Environment, PrefixIsAThrowAwayCloneOfTheTemplate) {
@@ -185,12 +179,13 @@ TEST(Environment, PrefixIsAThrowAwayCloneOfTheTemplate) {
   EXPECT_EQ(std::wstring::npos, prefix.find(L"/.wine")) << "the user's default prefix";
 
   // C: is this prefix's drive_c.
-  File drive_c(L"C:\\", FILE_FLAG_BACKUP_SEMANTICS);
-  File prefix_drive_c(DosPath(prefix + L"/drive_c"), FILE_FLAG_BACKUP_SEMANTICS);
-  ASSERT_TRUE(drive_c.IsOpen());
-  ASSERT_TRUE(prefix_drive_c.IsOpen());
-  const auto c_info = drive_c.Information();
-  const auto prefix_info = prefix_drive_c.Information();
+  const platform::UniqueFile drive_c = OpenForInformation(L"C:\\", FILE_FLAG_BACKUP_SEMANTICS);
+  const platform::UniqueFile prefix_drive_c =
+      OpenForInformation(DosPath(prefix + L"/drive_c"), FILE_FLAG_BACKUP_SEMANTICS);
+  ASSERT_TRUE(drive_c);
+  ASSERT_TRUE(prefix_drive_c);
+  const auto c_info = Information(drive_c);
+  const auto prefix_info = Information(prefix_drive_c);
   EXPECT_EQ(c_info.nFileIndexLow, prefix_info.nFileIndexLow);
   EXPECT_EQ(c_info.nFileIndexHigh, prefix_info.nFileIndexHigh);
   EXPECT_EQ(c_info.dwVolumeSerialNumber, prefix_info.dwVolumeSerialNumber);
@@ -199,13 +194,13 @@ TEST(Environment, PrefixIsAThrowAwayCloneOfTheTemplate) {
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(DosPath(prefix + L"/.nuvelto-template").c_str()));
   // The DLLs are shared with the template; the registry is the clone's own,
   // so nothing a test writes there reaches the template.
-  File kernel32(L"C:\\windows\\system32\\kernel32.dll");
-  ASSERT_TRUE(kernel32.IsOpen());
-  EXPECT_GE(kernel32.Information().nNumberOfLinks, 2u);
+  const platform::UniqueFile kernel32 = OpenForInformation(L"C:\\windows\\system32\\kernel32.dll");
+  ASSERT_TRUE(kernel32);
+  EXPECT_GE(Information(kernel32).nNumberOfLinks, 2u);
   for (const wchar_t* hive : {L"/system.reg", L"/user.reg", L"/userdef.reg"}) {
-    File registry(DosPath(prefix + hive));
-    ASSERT_TRUE(registry.IsOpen()) << hive;
-    EXPECT_EQ(1u, registry.Information().nNumberOfLinks) << hive;
+    const platform::UniqueFile registry = OpenForInformation(DosPath(prefix + hive));
+    ASSERT_TRUE(registry) << hive;
+    EXPECT_EQ(1u, Information(registry).nNumberOfLinks) << hive;
   }
 }
 
@@ -244,17 +239,67 @@ TEST(Environment, WindowsVersionCanBeSetPerProgram) {
   EXPECT_EQ(6u, info.dwMajorVersion);
 }
 
+// The readers of another process's memory and handles
+// (window_reader/process_memory.h) read this process as it knows itself:
+// the layouts they rely on are the ones of the system the tests run on, in
+// each configuration.
+TEST(Environment, ProcessReadersFindWhatThisProcessKnowsOfItself) {
+  // The current directory, as it is now and after a change.
+  wchar_t started_in[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, started_in), 0u);
+  for (const std::wstring& folder : {std::wstring(started_in), std::wstring(L"C:\\windows")}) {
+    EXPECT_TRUE(SetCurrentDirectoryW(folder.c_str())) << GetLastError();
+    std::string why;
+    const std::wstring read = window_reader::CurrentDirectoryOf(GetCurrentProcessId(), &why);
+    EXPECT_EQ(window_reader::Narrow(folder.back() == L'\\' ? folder : folder + L"\\"), window_reader::Narrow(read))
+        << why;
+  }
+  SetCurrentDirectoryW(started_in);
+
+  // Ten new brushes are ten more used entries of the GDI handle table, and
+  // ten more process handles ten more entries of the system's handle list;
+  // none once they are gone. Each figure is taken before any failure is
+  // written, which may open handles of its own.
+  const window_reader::UniqueProcess self =
+      window_reader::OpenProcessFor(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, GetCurrentProcessId());
+  ASSERT_TRUE(self) << GetLastError();
+  std::vector<platform::UniqueBrush> brushes;
+  const long gdi_before = window_reader::GdiTableCount(self.Get());
+  for (int i = 0; i < 10; ++i) brushes.emplace_back(CreateSolidBrush(RGB(i, 0, 0)));
+  const long gdi_with = window_reader::GdiTableCount(self.Get());
+  brushes.clear();
+  const long gdi_after = window_reader::GdiTableCount(self.Get());
+  EXPECT_GT(gdi_before, 0) << "no GDI handle table in a known layout";
+  EXPECT_EQ(gdi_before + 10, gdi_with);
+  EXPECT_EQ(gdi_before, gdi_after);
+
+  std::vector<window_reader::UniqueProcess> handles;
+  const long handles_before = window_reader::HandlesInSystemList(GetCurrentProcessId());
+  for (int i = 0; i < 10; ++i) handles.push_back(window_reader::OpenProcessFor(SYNCHRONIZE, GetCurrentProcessId()));
+  const long handles_with = window_reader::HandlesInSystemList(GetCurrentProcessId());
+  handles.clear();
+  const long handles_after = window_reader::HandlesInSystemList(GetCurrentProcessId());
+  EXPECT_GT(handles_before, 0) << "no list of handles";
+  EXPECT_EQ(handles_before + 10, handles_with);
+  EXPECT_EQ(handles_before, handles_after);
+
+  // A process that cannot be opened is read as nothing, with the reason.
+  std::string why;
+  EXPECT_EQ(L"", window_reader::CurrentDirectoryOf(0, &why));
+  EXPECT_NE("", why);
+}
+
 TEST(Environment, ProgramUnderTestIsBuilt) {
   const std::wstring program = NUVELTO_EXE;
   const DWORD attributes = GetFileAttributesW(program.c_str());
   ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << "missing: nuvelto.exe";
   EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);
-  HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  const platform::UniqueFile file(
+      CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(file);
   char magic[2] = {};
   DWORD read = 0;
-  EXPECT_TRUE(ReadFile(file, magic, 2, &read, nullptr));
-  CloseHandle(file);
+  EXPECT_TRUE(ReadFile(file.Get(), magic, 2, &read, nullptr));
   EXPECT_EQ(2u, read);
   EXPECT_EQ('M', magic[0]);
   EXPECT_EQ('Z', magic[1]);

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "support/file_bytes.h"
 #include "support/fixtures.h"
@@ -107,8 +108,9 @@ RECT InsideBorder(HWND control, int width) {
 
 // Checks that CONTROL shows TEXT in a font whose ink is FONT's (so not
 // another size and not cut off), wholly inside AREA of its client area.
-void ExpectTextDrawnIn(HWND control, const RECT& area, const std::wstring& text, HFONT font, const char* what) {
-  const SIZE expected = TextInkSize(font, text);
+void ExpectTextDrawnIn(HWND control, const RECT& area, const std::wstring& text, platform::UniqueFont font,
+                       const char* what) {
+  const SIZE expected = TextInkSize(std::move(font), text);
   RECT ink{};
   WaitUntil([&] { return SizeOf(ink = InkOnScreen(control, area)).cx == expected.cx; }, kScreenPatience);
   const SIZE seen = SizeOf(ink);

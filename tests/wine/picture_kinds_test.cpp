@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "platform/pictures/graphic.h"
+#include "platform/system/device_context.h"
 #include "platform/system/errors.h"
+#include "platform/system/handles.h"
 #include "platform/system/texts.h"
 #include "support/file_bytes.h"
+#include "support/owners.h"
 #include "support/picture_files.h"
 #include "window_reader/gui.h"
 
@@ -27,9 +30,7 @@ using namespace window_reader;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
-                   kWhite = RGB(255, 255, 255);
-constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // An icon file with one 24-bit image of SIZE x SIZE in the four colours,
 // fully opaque: the image is a bitmap file's info header and pixels, with the
@@ -64,12 +65,10 @@ void PaintQuadrants(HDC dc, int width, int height) {
                         {width / 2, height / 2, width, height}};
   SelectObject(dc, GetStockObject(NULL_PEN));
   for (int i = 0; i < 4; ++i) {
-    HBRUSH brush = CreateSolidBrush(colours[i]);
-    HGDIOBJ old = SelectObject(dc, brush);
+    const platform::UniqueBrush brush(CreateSolidBrush(colours[i]));
+    const platform::SelectedObject selected(dc, brush.Get());
     // A rectangle drawn without a pen leaves out its right and bottom edge.
     Rectangle(dc, rects[i].left, rects[i].top, rects[i].right + 1, rects[i].bottom + 1);
-    SelectObject(dc, old);
-    DeleteObject(brush);
   }
 }
 
@@ -77,10 +76,9 @@ void PaintQuadrants(HDC dc, int width, int height) {
 Bytes EnhancedMetafileFile(int width, int height) {
   HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
   PaintQuadrants(dc, width, height);
-  HENHMETAFILE metafile = CloseEnhMetaFile(dc);
-  Bytes bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
-  GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
-  DeleteEnhMetaFile(metafile);
+  const platform::UniqueMetafile metafile(CloseEnhMetaFile(dc));
+  Bytes bytes(GetEnhMetaFileBits(metafile.Get(), 0, nullptr));
+  GetEnhMetaFileBits(metafile.Get(), static_cast<UINT>(bytes.size()), bytes.data());
   return bytes;
 }
 
@@ -91,10 +89,9 @@ Bytes PlaceableMetafileFile(int width, int height) {
   SetWindowOrgEx(dc, 0, 0, nullptr);
   SetWindowExtEx(dc, width, height, nullptr);
   PaintQuadrants(dc, width, height);
-  HMETAFILE metafile = CloseMetaFile(dc);
-  Bytes records(GetMetaFileBitsEx(metafile, 0, nullptr));
-  GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
-  DeleteMetaFile(metafile);
+  const UniqueWindowsMetafile metafile(CloseMetaFile(dc));
+  Bytes records(GetMetaFileBitsEx(metafile.Get(), 0, nullptr));
+  GetMetaFileBitsEx(metafile.Get(), static_cast<UINT>(records.size()), records.data());
 
   std::vector<std::uint16_t> header = {
       0xCDD7, 0x9AC6,

@@ -22,6 +22,7 @@
 #include "platform/pictures/picture_memory.h"
 #include "platform/pictures/pixel_store.h"
 #include "platform/system/errors.h"
+#include "platform/system/handles.h"
 #include "support/file_bytes.h"
 #include "support/picture_files.h"
 #include "support/preview_box.h"
@@ -36,7 +37,6 @@ using namespace window_reader;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
 // A 3000 x 2000 picture's pixels: 18 MB.
 constexpr SIZE_T kPicturePixels = SIZE_T{3000} * 2000 * 3;
 constexpr SIZE_T kTolerance = SIZE_T{3} << 20;
@@ -56,12 +56,9 @@ void RunMessages(DWORD ms) {
 class PictureMemory : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, window_);
+    window_.Reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_NE(nullptr, window_.Get());
     path_ = files_.Write(L"nuvelto-pool.jpg", JpegFile(3000, 2000, {kRed, kGreen, kBlue, kYellow}));
-  }
-  void TearDown() override {
-    if (window_) DestroyWindow(window_);
   }
 
   // Loads and draws the picture, then drops it: its pixels become the spare.
@@ -72,9 +69,9 @@ class PictureMemory : public ::testing::Test {
     EXPECT_TRUE(SameColour(kRed, canvas.At(10, 10), 16)) << "the picture was not drawn";
   }
 
-  HWND window_ = nullptr;
   TemporaryFiles files_;
   std::string path_;
+  platform::UniqueWindow window_;
 };
 
 TEST_F(PictureMemory, TheSpareGoesBackOnceTheWindowHasBeenIdle) {
@@ -83,7 +80,7 @@ TEST_F(PictureMemory, TheSpareGoesBackOnceTheWindowHasBeenIdle) {
   ShowAndDrop(memory);
   const SIZE_T kept = PrivateBytes();
   ASSERT_GE(kept, before + kPicturePixels * 2 / 3) << "nothing was kept, so this case shows nothing";
-  memory.TrimWhenIdle(window_);
+  memory.TrimWhenIdle(window_.Get());
   RunMessages(500);
   EXPECT_GE(PrivateBytes(), before + kPicturePixels * 2 / 3) << "given back before the window was idle";
   RunMessages(4500);
@@ -95,7 +92,7 @@ TEST_F(PictureMemory, TheSpareGoesWithThePoolAndItsTimerWithIt) {
   {
     platform::PictureMemory memory;
     ShowAndDrop(memory);
-    memory.TrimWhenIdle(window_);
+    memory.TrimWhenIdle(window_.Get());
   }
   EXPECT_LE(PrivateBytes(), before + kTolerance) << "kept after the pool had gone";
   // The idle time passes without running the messages: a timer that had
@@ -103,7 +100,7 @@ TEST_F(PictureMemory, TheSpareGoesWithThePoolAndItsTimerWithIt) {
   // (run, it would reach into freed memory).
   Sleep(3500);
   MSG message;
-  EXPECT_FALSE(PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE)) << "the pool's timer outlived it";
+  EXPECT_FALSE(PeekMessageW(&message, window_.Get(), WM_TIMER, WM_TIMER, PM_REMOVE)) << "the pool's timer outlived it";
 }
 
 // Blocks taken straight from the pool.
@@ -132,7 +129,7 @@ TEST_F(PictureMemory, ABlockThatOutlivesItsPoolKeepsItsMemoryUntilItGoes) {
     // A fresh block: the pool goes while a worker may still touch it.
     block = memory.Take(platform::MemoryUse::Pixels, kBlock);
     ASSERT_TRUE(block);
-    memory.TrimWhenIdle(window_);
+    memory.TrimWhenIdle(window_.Get());
   }
   FillInPieces(block, 0x5A);
   // The pool has gone with its timer; the block is still whole and its own.
@@ -169,7 +166,7 @@ TEST_F(PictureMemory, TheIdleReleaseGivesBackTheSparesAndTheUnusedTailsOfBlocksI
   in_use.SetUsed(kBlock / 4);
   ASSERT_GE(PrivateBytes(), before + kBlock * 2) << "the two blocks were not both held";
 
-  memory.TrimWhenIdle(window_);
+  memory.TrimWhenIdle(window_.Get());
   RunMessages(500);
   EXPECT_GE(PrivateBytes(), before + kBlock * 2) << "given back before the window was idle";
   RunMessages(4500);

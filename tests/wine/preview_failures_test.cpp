@@ -24,8 +24,6 @@ using namespace window_reader;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
-constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 constexpr Quadrants kOtherColours = {kBlue, kYellow, kRed, kGreen};
 
 // Two pictures that take turns as the one on show before a failure.

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "platform/system/handles.h"
 #include "support/preview_test.h"
 #include "window_reader/gui.h"
 
@@ -19,8 +20,6 @@ using namespace window_reader;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
-constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 constexpr Quadrants kOtherColours = {kYellow, kBlue, kGreen, kRed};
 
 // A picture file of either kind, in the given colours, and how it shows.
@@ -36,20 +35,10 @@ const Kind kKinds[] = {
 };
 ExpectedPreview Shown(const Kind& kind, const Quadrants& colours) { return {180, 120, colours, kind.tolerance}; }
 
-class File {
- public:
-  File(const std::wstring& path, DWORD access, DWORD share)
-      : handle_(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-  ~File() {
-    if (Opened()) CloseHandle(handle_);
-  }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  bool Opened() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
+// PATH opened as another program would open it, with ACCESS and SHARE.
+platform::UniqueFile OpenExisting(const std::wstring& path, DWORD access, DWORD share) {
+  return platform::UniqueFile(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+}
 
 using PreviewFiles = PreviewTest;
 
@@ -68,8 +57,8 @@ TEST_F(PreviewFiles, TheFileIsClosedOnceChosenSoItCanBeRenamedAndDeletedWhileItS
     ASSERT_TRUE(SendAndWait(parts_.form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(parts_.combo), CBN_SELCHANGE),
                             reinterpret_cast<LPARAM>(parts_.combo)));
     {
-      const File exclusive(path, GENERIC_READ | GENERIC_WRITE, 0);
-      EXPECT_TRUE(exclusive.Opened()) << "the file is still open: error " << GetLastError();
+      const platform::UniqueFile exclusive = OpenExisting(path, GENERIC_READ | GENERIC_WRITE, 0);
+      EXPECT_TRUE(exclusive) << "the file is still open: error " << GetLastError();
     }
     EXPECT_TRUE(MoveFileW(path.c_str(), renamed.c_str())) << "rename: error " << GetLastError();
     EXPECT_TRUE(Settle(parts_));
@@ -128,8 +117,8 @@ TEST_F(PreviewFiles, AFileOtherProgramsReadIsShownOneTheyCanWriteIsNot) {
     ASSERT_TRUE(choice.handled && choice.Messages().empty()) << Describe(choice.Messages());
     ASSERT_EQ("", WaitForPreview(parts_.form, Shown(kind, kOtherColours)));
 
-    const File other(path, c.access, c.share);
-    ASSERT_TRUE(other.Opened()) << "error " << GetLastError();
+    const platform::UniqueFile other = OpenExisting(path, c.access, c.share);
+    ASSERT_TRUE(other) << "error " << GetLastError();
     choice = Choose(parts_, kind.name);
     ASSERT_TRUE(choice.handled);
     if (c.shown) {

@@ -23,9 +23,7 @@ namespace {
 using Header = BitmapLayout::Header;
 using Compression = BitmapLayout::Compression;
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0),
-                   kMagenta = RGB(255, 0, 255);
-constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
 // A two-colour picture still shows its orientation: one quadrant differs.
 constexpr Quadrants kTwoColours = {kMagenta, kGreen, kGreen, kGreen};
 

@@ -26,10 +26,7 @@ using namespace window_reader;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kYellow = RGB(255, 255, 0);
-constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
 constexpr Quadrants kOtherColours = {kBlue, kYellow, kRed, kGreen};
-constexpr Quadrants kGreys = {RGB(20, 20, 20), RGB(90, 90, 90), RGB(160, 160, 160), RGB(230, 230, 230)};
 
 using PreviewReuse = PreviewTest;
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/handles.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/fixtures.h"
+#include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "window_reader/gui.h"
@@ -32,13 +32,7 @@ constexpr const wchar_t* kArchitectureFolder = sizeof(void*) == 8 ? L"x64" : L"x
 // The names in FOLDER, "." and ".." left out.
 std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  const platform::UniqueFind search(FindFirstFileW((folder + L"\\*").c_str(), &found));
-  if (!search) return names;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(search.Get(), &found));
+  for (const WIN32_FIND_DATAW& found : FindEntries(folder + L"\\*")) names.push_back(found.cFileName);
   return names;
 }
 

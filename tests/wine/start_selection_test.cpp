@@ -12,12 +12,13 @@
 
 #include "support/fixtures.h"
 #include "support/picker.h"
-#include "support/process_state.h"
 #include "support/program_texts.h"
 #include "support/registry_values.h"
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
+#include "support/text_ink.h"
 #include "window_reader/gui.h"
+#include "window_reader/process_memory.h"
 
 namespace wine_test {
 
@@ -112,12 +113,9 @@ TEST_F(StartSelection, MessageDialogTextIsInTheSystemMessageFontUnderVersion5And
   RECT expected{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
   {
     Canvas canvas(1, 1);
-    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HGDIOBJ old = SelectObject(canvas.Dc(), font);
+    const SelectedFont font(canvas.Dc(), platform::UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont)));
     DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &expected,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    SelectObject(canvas.Dc(), old);
-    DeleteObject(font);
   }
 
   for (const wchar_t* version : {L"win7", L"winxp"}) {

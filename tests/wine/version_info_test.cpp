@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/owners.h"
+
 namespace wine_test {
 namespace {
 
@@ -58,11 +60,11 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
 }
 
 TEST(VersionInfo, IconIs32By32With16Colours) {
-  const HMODULE program = LoadLibraryExW(NUVELTO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  const UniqueModule program(LoadLibraryExW(NUVELTO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(program);
-  const HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+  const HRSRC group = FindResourceW(program.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
   ASSERT_TRUE(group) << "no icon group 1";
-  const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
+  const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(program.Get(), group)));
   ASSERT_TRUE(data);
   // GRPICONDIR: reserved, type 1, count; then 14-byte entries.
   const WORD count = *reinterpret_cast<const WORD*>(data + 4);
@@ -72,7 +74,6 @@ TEST(VersionInfo, IconIs32By32With16Colours) {
   EXPECT_EQ(32, entry[1]);                                  // height
   EXPECT_EQ(16, entry[2]);                                  // colours
   EXPECT_EQ(4, *reinterpret_cast<const WORD*>(entry + 6));  // bits per pixel
-  FreeLibrary(program);
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "common/image_cache_value.h"
+#include "platform/system/handles.h"
+#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/start_outcome.h"
+#include "window_reader/process_handle.h"
 
 namespace wine_test {
 namespace {
@@ -33,9 +36,8 @@ constexpr wchar_t kWallpaperSource[] = L"WallpaperSource";
 // The configuration the group runs in (scripts/lib/wine-env.sh): x64, x86 or
 // wow64.
 std::wstring Configuration() {
-  wchar_t value[16] = {};
-  const DWORD length = GetEnvironmentVariableW(L"NUVELTO_WINE_CONFIG", value, 16);
-  return length > 0 && length < 16 ? std::wstring(value, length) : L"x64";
+  const std::wstring value = EnvironmentVariable(L"NUVELTO_WINE_CONFIG");
+  return value.empty() ? L"x64" : value;
 }
 
 bool IsWow64(HANDLE process) {
@@ -47,17 +49,18 @@ bool IsWow64(HANDLE process) {
 // The machine a PE file is built for (IMAGE_FILE_MACHINE_*); 0 when it cannot
 // be read.
 WORD ImageMachine(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
+  const platform::UniqueFile file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) return 0;
   IMAGE_DOS_HEADER dos{};
   IMAGE_FILE_HEADER header{};
   DWORD signature = 0, read = 0;
-  bool ok = ReadFile(file, &dos, sizeof dos, &read, nullptr) && read == sizeof dos &&
-            dos.e_magic == IMAGE_DOS_SIGNATURE &&
-            SetFilePointer(file, dos.e_lfanew, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-            ReadFile(file, &signature, sizeof signature, &read, nullptr) && signature == IMAGE_NT_SIGNATURE &&
-            ReadFile(file, &header, sizeof header, &read, nullptr) && read == sizeof header;
-  CloseHandle(file);
+  const bool ok = ReadFile(file.Get(), &dos, sizeof dos, &read, nullptr) && read == sizeof dos &&
+                  dos.e_magic == IMAGE_DOS_SIGNATURE &&
+                  SetFilePointer(file.Get(), dos.e_lfanew, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                  ReadFile(file.Get(), &signature, sizeof signature, &read, nullptr) &&
+                  signature == IMAGE_NT_SIGNATURE && ReadFile(file.Get(), &header, sizeof header, &read, nullptr) &&
+                  read == sizeof header;
   return ok ? header.Machine : 0;
 }
 
@@ -87,12 +90,9 @@ class NativeFileSystem {
 // (the process's own view where it has no other). The value is put back as
 // it was by the RegistryValueInPlace that a case sets first.
 void WriteNative(const wchar_t* key, const wchar_t* name, DWORD type, const std::vector<BYTE>& data) {
-  HKEY handle = nullptr;
-  const LONG created = RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr,
-                                       &handle, nullptr);
-  ASSERT_EQ(ERROR_SUCCESS, created) << "creating " << testing::PrintToString(std::wstring(key));
-  const LONG set = RegSetValueExW(handle, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
-  RegCloseKey(handle);
+  const OpenedKey handle = CreateKey(key, KEY_SET_VALUE | KEY_WOW64_64KEY);
+  ASSERT_EQ(ERROR_SUCCESS, handle.status) << "creating " << testing::PrintToString(std::wstring(key));
+  const LONG set = RegSetValueExW(handle.key.Get(), name, 0, type, data.data(), static_cast<DWORD>(data.size()));
   ASSERT_EQ(ERROR_SUCCESS, set);
 }
 
@@ -105,16 +105,15 @@ std::vector<BYTE> WideText(const std::wstring& text) {
 // or 0 for the process's own) gives it: type and bytes; REG_NONE and nothing
 // when it is missing.
 std::pair<DWORD, std::vector<BYTE>> ReadView(const wchar_t* key, const wchar_t* name, REGSAM view) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_QUERY_VALUE | view, &handle) != ERROR_SUCCESS) return {};
+  const OpenedKey handle = OpenKey(key, KEY_QUERY_VALUE | view);
+  if (handle.status != ERROR_SUCCESS) return {};
   DWORD type = REG_NONE, size = 0;
   std::vector<BYTE> data;
-  LONG status = RegQueryValueExW(handle, name, nullptr, &type, nullptr, &size);
+  LONG status = RegQueryValueExW(handle.key.Get(), name, nullptr, &type, nullptr, &size);
   if (status == ERROR_SUCCESS) {
     data.resize(size);
-    status = RegQueryValueExW(handle, name, nullptr, &type, data.data(), &size);
+    status = RegQueryValueExW(handle.key.Get(), name, nullptr, &type, data.data(), &size);
   }
-  RegCloseKey(handle);
   if (status != ERROR_SUCCESS) return {};
   data.resize(size);
   return {type, data};
@@ -138,10 +137,10 @@ TEST(Wow64Views, EachConfigurationRunsItsOwnProgram) {
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   ASSERT_NE(nullptr, picker.WaitForForm());
-  const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, picker.ProcessId());
-  ASSERT_NE(nullptr, process) << GetLastError();
-  EXPECT_EQ(configuration == L"wow64", IsWow64(process));
-  CloseHandle(process);
+  const window_reader::UniqueProcess process =
+      window_reader::OpenProcessFor(PROCESS_QUERY_INFORMATION, picker.ProcessId());
+  ASSERT_NE(nullptr, process.Get()) << GetLastError();
+  EXPECT_EQ(configuration == L"wow64", IsWow64(process.Get()));
 }
 
 // The values the program reads are one value for both views: what the

@@ -154,15 +154,9 @@ Canvas::Canvas(int width, int height, int bits) : width_(width), height_(height)
   info.bmiHeader.biBitCount = static_cast<WORD>(bits);
   info.bmiHeader.biCompression = BI_RGB;
   void* pixels = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  bitmap_.Reset(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
   pixels_ = static_cast<BYTE*>(pixels);
-  if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
-}
-
-Canvas::~Canvas() {
-  if (old_) SelectObject(dc_, old_);
-  if (bitmap_) DeleteObject(bitmap_);
-  if (dc_) DeleteDC(dc_);
+  if (dc_ && bitmap_) selected_.emplace(dc_.Get(), bitmap_.Get());
 }
 
 COLORREF Canvas::At(int x, int y) const {
@@ -216,10 +210,9 @@ std::string StandardIconOnScreen(HWND box) {
   long long best_distance = -1;
   for (const auto& candidate : icons) {
     Canvas drawn(width, height);
-    HBRUSH brush = CreateSolidBrush(background);
+    const platform::UniqueBrush brush(CreateSolidBrush(background));
     const RECT all{0, 0, width, height};
-    FillRect(drawn.Dc(), &all, brush);
-    DeleteObject(brush);
+    FillRect(drawn.Dc(), &all, brush.Get());
     DrawIconEx(drawn.Dc(), 0, 0, LoadIconW(nullptr, candidate.id), width, height, 0, nullptr, DI_NORMAL);
     const long long distance = drawn.Distance(screen);
     if (best_distance < 0 || distance < best_distance) {

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/device_context.h"
+#include "platform/system/handles.h"
+
 namespace window_reader {
 
 // How long a caller waits for something the program is expected to do soon
@@ -90,16 +93,9 @@ std::optional<std::vector<std::wstring>> ReadComboEntries(HWND combo);
 void PressKey(WORD key, bool shift = false);
 
 // The screen's device context for as long as the object lives.
-class ScreenDc {
+class ScreenDc : public platform::WindowDc {
  public:
-  ScreenDc() : dc_(GetDC(nullptr)) {}
-  ~ScreenDc() { ReleaseDC(nullptr, dc_); }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HDC dc_;
+  ScreenDc() : WindowDc(nullptr) {}
 };
 
 // A top-down bitmap section of WIDTH x HEIGHT at BITS per pixel (24 or 32),
@@ -107,13 +103,12 @@ class ScreenDc {
 class Canvas {
  public:
   Canvas(int width, int height, int bits = 32);
-  ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   // False when the system gave no bitmap or device context.
   bool Valid() const { return bitmap_ && dc_; }
-  HDC Dc() const { return dc_; }
-  HBITMAP Bitmap() const { return bitmap_; }
+  HDC Dc() const { return dc_.Get(); }
+  HBITMAP Bitmap() const { return bitmap_.Get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // The pixels, rows from the top, each padded to 4 bytes.
@@ -128,9 +123,11 @@ class Canvas {
 
  private:
   int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  // Given back in reverse: the bitmap taken out of the device context, then
+  // deleted, then the device context.
+  platform::UniqueMemoryDc dc_;
+  platform::UniqueBitmap bitmap_;
+  std::optional<platform::SelectedObject> selected_;
   BYTE* pixels_ = nullptr;
 };
 

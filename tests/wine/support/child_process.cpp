@@ -6,11 +6,15 @@
 
 namespace wine_test {
 
-std::wstring DirectoryOfThisProgram() {
+std::wstring PathOfThisProgram() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring result(path, length);
-  return result.substr(0, result.find_last_of(L'\\'));
+  return std::wstring(path, length);
+}
+
+std::wstring DirectoryOfThisProgram() {
+  const std::wstring path = PathOfThisProgram();
+  return path.substr(0, path.find_last_of(L'\\'));
 }
 
 std::wstring EnvironmentVariable(const wchar_t* name) {
@@ -20,33 +24,52 @@ std::wstring EnvironmentVariable(const wchar_t* name) {
   return std::wstring(buffer, length);
 }
 
-bool StartChild(const std::wstring& program, const ChildStart& start, PROCESS_INFORMATION& process) {
-  process = {};
-  std::wstring command = L"\"" + program + L"\"" + (start.arguments.empty() ? L"" : L" " + start.arguments);
+ChildProcess::ChildProcess(const PROCESS_INFORMATION& started)
+    : process_(started.hProcess), thread_(started.hThread), id_(started.dwProcessId) {}
+
+ChildProcess::~ChildProcess() {
+  if (!Running()) return;
+  TerminateProcess(process_.Get(), 1);
+  WaitForSingleObject(process_.Get(), window_reader::kPatience);
+}
+
+bool ChildProcess::Running() const { return Started() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> ChildProcess::WaitForExit(DWORD timeout_ms) const {
+  if (!Started() || WaitForSingleObject(process_.Get(), timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+  return ExitCode();
+}
+
+DWORD ChildProcess::ExitCode() const {
+  DWORD code = 0;
+  GetExitCodeProcess(process_.Get(), &code);
+  return code;
+}
+
+ChildProcess StartChild(const std::wstring& program, const ChildStart& start) {
+  return StartChildWithCommandLine(program,
+                                   L"\"" + program + L"\"" + (start.arguments.empty() ? L"" : L" " + start.arguments),
+                                   start.current_directory);
+}
+
+ChildProcess StartChildWithCommandLine(const std::wstring& program, std::wstring command_line,
+                                       const std::wstring& current_directory) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      start.current_directory.empty() ? nullptr : start.current_directory.c_str(), &startup,
-                      &process)) {
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      current_directory.empty() ? nullptr : current_directory.c_str(), &startup, &started)) {
     const DWORD error = GetLastError();
-    process = {};
     ADD_FAILURE() << "could not start " << window_reader::Narrow(program) << ": error " << error;
-    return false;
+    return {};
   }
-  return true;
+  return ChildProcess(started);
 }
 
 long RunAndWait(const std::wstring& program, const ChildStart& start) {
-  PROCESS_INFORMATION process{};
-  if (!StartChild(program, start, process)) return -1;
-  DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-    GetExitCodeProcess(process.hProcess, &code);
-  else
-    TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return static_cast<long>(code);
+  const ChildProcess child = StartChild(program, start);
+  if (!child.Started()) return -1;
+  return static_cast<long>(child.WaitForExit(60000).value_or(static_cast<DWORD>(-1)));
 }
 
 }  // namespace wine_test

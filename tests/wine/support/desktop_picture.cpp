@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "platform/system/handles.h"
+#include "support/child_process.h"
 #include "support/desktop_picture.h"
 #include "support/registry_values.h"
 #include "window_reader/gui.h"
@@ -39,65 +42,45 @@ bool RunAsReaderIfAsked() {
 
 const bool kReaderMode = RunAsReaderIfAsked();
 
-class Handle {
- public:
-  Handle() = default;
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE* Out() { return &handle_; }
-  HANDLE Get() const { return handle_; }
-  void Close() {
-    if (handle_) CloseHandle(handle_);
-    handle_ = nullptr;
-  }
-
- private:
-  HANDLE handle_ = nullptr;
-};
-
 }  // namespace
 
 std::wstring CurrentDesktopPicture() {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  Handle read_end, write_end;
-  if (!CreatePipe(read_end.Out(), write_end.Out(), &inherit, 0)) {
+  HANDLE read_handle = nullptr, write_handle = nullptr;
+  if (!CreatePipe(&read_handle, &write_handle, &inherit, 0)) {
     ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
     return {};
   }
+  const platform::UniqueFile read_end(read_handle);
+  platform::UniqueFile write_end(write_handle);
   SetHandleInformation(read_end.Get(), HANDLE_FLAG_INHERIT, 0);
 
-  std::wstring command = L"\"" + std::wstring(self) + L"\" " + kReaderSwitch;
+  const std::wstring self = PathOfThisProgram();
+  std::wstring command = L"\"" + self + L"\" " + kReaderSwitch;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = nullptr;
   startup.hStdOutput = write_end.Get();
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(self, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
     ADD_FAILURE() << "could not start the desktop picture reader: " << GetLastError();
     return {};
   }
-  write_end.Close();
+  {
+    // Ended, if it does not end by itself, when it goes.
+    const ChildProcess reader(started);
+    write_end.Reset();
 
-  // The path is far smaller than the pipe's buffer, so the reader ends
-  // without waiting for this side to read.
-  const bool ended = WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0;
-  DWORD code = 1;
-  if (ended) {
-    GetExitCodeProcess(process.hProcess, &code);
-  } else {
-    TerminateProcess(process.hProcess, 1);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  if (!ended || code != 0) {
-    ADD_FAILURE() << "the desktop picture reader failed (" << (ended ? "exit code " : "did not end ") << code << ")";
-    return {};
+    // The path is far smaller than the pipe's buffer, so the reader ends
+    // without waiting for this side to read.
+    const std::optional<DWORD> code = reader.WaitForExit(kPatience);
+    if (code != DWORD{0}) {
+      ADD_FAILURE() << "the desktop picture reader failed (" << (code ? "exit code " : "did not end ")
+                    << code.value_or(1) << ")";
+      return {};
+    }
   }
   std::string bytes;
   char buffer[1024];

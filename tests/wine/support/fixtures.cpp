@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ansi_text.h"
 #include "support/file_bytes.h"
+#include "support/folders.h"
 #include "support/picture_files.h"
+#include "support/registry_values.h"
 #include "window_reader/gui.h"
 
 namespace wine_test {
@@ -16,36 +19,6 @@ namespace {
 // The colour of the pictures AddFile makes: whatever reads a listed file
 // finds a picture, not an empty file.
 constexpr COLORREF kFileColour = RGB(0xE0, 0x80, 0x20);
-
-// A name in the ANSI code page as the wide calls take it, converted as the
-// narrow calls convert it.
-std::wstring FromAnsi(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                         static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  return wide;
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? FILE_ATTRIBUTE_DIRECTORY
-                                                                                         : FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path);
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 // Sets ATTRIBUTES (none when 0) and checks that they stuck.
 void SetAttributes(const std::wstring& path, DWORD attributes) {
@@ -118,12 +91,10 @@ void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& nam
 
 ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version, const wchar_t* program)
     : key_(std::wstring(L"Software\\Wine\\AppDefaults\\") + program) {
-  HKEY key = nullptr;
-  LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+  auto [key, status] = CreateKey(key_, KEY_SET_VALUE);
   if (status == ERROR_SUCCESS) {
-    status = RegSetValueExW(key, L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+    status = RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                             static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
   }
   EXPECT_EQ(ERROR_SUCCESS, status) << "could not set the Windows version for " << Narrow(program);
 }

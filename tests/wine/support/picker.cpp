@@ -25,31 +25,11 @@ bool SameClass(HWND window, const wchar_t* name) { return _wcsicmp(ClassName(win
 RunningPicker::RunningPicker(const std::wstring& arguments)
     : RunningPicker(CommandLine{L"\"" NUVELTO_EXE L"\"" + (arguments.empty() ? L"" : L" " + arguments)}) {}
 
-RunningPicker::RunningPicker(const CommandLine& command_line) {
-  std::wstring command = command_line.text;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (!CreateProcessW(NUVELTO_EXE, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
-    process_ = {};
-    ADD_FAILURE() << "could not start " << Narrow(NUVELTO_EXE) << ": error " << GetLastError();
-  }
-}
+RunningPicker::RunningPicker(const CommandLine& command_line)
+    : process_(StartChildWithCommandLine(NUVELTO_EXE, command_line.text)) {}
 
-RunningPicker::RunningPicker(const std::wstring& program, const ChildStart& start) {
-  StartChild(program, start, process_);
-}
-
-RunningPicker::~RunningPicker() {
-  if (!Started()) return;
-  if (Running()) {
-    TerminateProcess(process_.hProcess, 1);
-    WaitForSingleObject(process_.hProcess, kPatience);
-  }
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
-}
-
-bool RunningPicker::Running() const { return Started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+RunningPicker::RunningPicker(const std::wstring& program, const ChildStart& start)
+    : process_(StartChild(program, start)) {}
 
 HWND RunningPicker::Form() const {
   if (!Started()) return nullptr;
@@ -86,19 +66,10 @@ HWND RunningPicker::WaitForBox() {
   return box;
 }
 
-std::optional<DWORD> RunningPicker::WaitForExit() {
-  if (!Started() || WaitForSingleObject(process_.hProcess, kPatience) != WAIT_OBJECT_0) return std::nullopt;
-  DWORD code = 0;
-  GetExitCodeProcess(process_.hProcess, &code);
-  return code;
-}
+std::optional<DWORD> RunningPicker::WaitForExit() { return process_.WaitForExit(kPatience); }
 
 std::string RunningPicker::State() const {
-  if (!Running()) {
-    DWORD code = 0;
-    GetExitCodeProcess(process_.hProcess, &code);
-    return "the process ended with exit code " + std::to_string(code);
-  }
+  if (!Running()) return "the process ended with exit code " + std::to_string(process_.ExitCode());
   std::string what = "the process is running";
   for (HWND box : TopLevelWindows(ProcessId(), kMessageBoxClass)) {
     if (!IsWindowVisible(box)) continue;

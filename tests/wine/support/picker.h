@@ -23,7 +23,7 @@ using window_reader::kSkyBlue;
 
 // One run of nuvelto.exe. The process is ended (TerminateProcess) when the
 // object goes out of scope and it is still running, so a failing test never
-// leaves a program behind.
+// leaves a program behind (ChildProcess).
 class RunningPicker {
  public:
   // Starts the program with ARGUMENTS appended to its quoted path, exactly as
@@ -37,13 +37,12 @@ class RunningPicker {
   explicit RunningPicker(const CommandLine& command_line);
   // Starts PROGRAM (a copy of nuvelto.exe, say) as START says.
   RunningPicker(const std::wstring& program, const ChildStart& start);
-  ~RunningPicker();
   RunningPicker(const RunningPicker&) = delete;
   RunningPicker& operator=(const RunningPicker&) = delete;
 
-  bool Started() const { return process_.hProcess != nullptr; }
-  DWORD ProcessId() const { return process_.dwProcessId; }
-  bool Running() const;
+  bool Started() const { return process_.Started(); }
+  DWORD ProcessId() const { return process_.Id(); }
+  bool Running() const { return process_.Running(); }
 
   // The picker window once it is visible. Fails the test and returns nullptr
   // when it does not appear in time, saying what showed instead (an error
@@ -61,7 +60,7 @@ class RunningPicker {
  private:
   // What the process shows now, for failure messages.
   std::string State() const;
-  PROCESS_INFORMATION process_{};
+  ChildProcess process_;
 };
 
 // The program's windows: the application window, the form and the form's

@@ -20,6 +20,14 @@ struct Quadrants {
 };
 inline Quadrants Uniform(COLORREF colour) { return {colour, colour, colour, colour}; }
 
+// The colours most cases draw their pictures in: each channel at full
+// strength or none, so that they stay apart through JPEG's rounding.
+inline constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
+                          kYellow = RGB(255, 255, 0);
+inline constexpr Quadrants kFourColours = {kRed, kGreen, kBlue, kYellow};
+// Four greys apart from each other, for a grey-scale JPEG picture.
+inline constexpr Quadrants kGreys = {RGB(20, 20, 20), RGB(90, 90, 90), RGB(160, 160, 160), RGB(230, 230, 230)};
+
 // The colour at (X, Y) of a WIDTH x HEIGHT picture in QUADRANTS.
 COLORREF QuadrantColour(const Quadrants& quadrants, int width, int height, int x, int y);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/handles.h"
 #include "window_reader/gui.h"
 
 namespace wine_test {
@@ -16,8 +17,8 @@ std::wstring SystemDescription(DWORD code) {
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const platform::UniqueLocalMemory allocated(buffer);
   std::wstring text(buffer ? buffer : L"", length);
-  if (buffer) LocalFree(buffer);
   while (!text.empty() && wcschr(L" \t\r\n.", text.back())) text.pop_back();
   EXPECT_FALSE(text.empty()) << "the system has no text for error " << code;
   return text;

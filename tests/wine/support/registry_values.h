@@ -8,11 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/handles.h"
+
 namespace wine_test {
 
 // Where the registered desktop picture is kept under HKEY_CURRENT_USER.
 inline constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 inline constexpr wchar_t kWallPaper[] = L"WallPaper";
+
+// A key below HKEY_CURRENT_USER, opened with ACCESS (a view such as
+// KEY_WOW64_64KEY included), and what the call returned: KEY holds the key
+// only when STATUS is ERROR_SUCCESS.
+struct OpenedKey {
+  platform::UniqueKey key;
+  LONG status;
+};
+// An existing key (RegOpenKeyExW) ...
+OpenedKey OpenKey(const std::wstring& path, REGSAM access);
+// ... or one made when it is missing, with any missing key above it
+// (RegCreateKeyExW).
+OpenedKey CreateKey(const std::wstring& path, REGSAM access);
 
 // What a registry value (HKCU\Control Panel\Desktop "WallPaper", or any other
 // that a case sets) holds for one case.

@@ -7,6 +7,7 @@
 
 #include "support/registry_values.h"
 #include "window_reader/gui.h"
+#include "window_reader/process_handle.h"
 
 namespace wine_test {
 
@@ -65,7 +66,7 @@ bool SendDpiChanged(HWND window, DWORD process_id, int dpi, const RECT& suggeste
   // The rectangle is written at one address in both processes, so the window
   // finds it whether the message system copies it across or hands the
   // pointer on as it is.
-  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, process_id);
+  const UniqueProcess process = OpenProcessFor(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, process_id);
   if (!process) {
     ADD_FAILURE() << "cannot open the program's process: error " << GetLastError();
     return false;
@@ -78,7 +79,7 @@ bool SendDpiChanged(HWND window, DWORD process_id, int dpi, const RECT& suggeste
     void* here = VirtualAlloc(reinterpret_cast<void*>(static_cast<std::uintptr_t>(at)), sizeof suggested,
                               MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (!here) continue;
-    if (VirtualAllocEx(process, here, sizeof suggested, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) == here) {
+    if (VirtualAllocEx(process.Get(), here, sizeof suggested, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE) == here) {
       shared = here;
     } else {
       VirtualFree(here, 0, MEM_RELEASE);
@@ -90,16 +91,16 @@ bool SendDpiChanged(HWND window, DWORD process_id, int dpi, const RECT& suggeste
   } else {
     *static_cast<RECT*>(shared) = suggested;
     SIZE_T written = 0;
-    if (!WriteProcessMemory(process, shared, &suggested, sizeof suggested, &written) || written != sizeof suggested) {
+    if (!WriteProcessMemory(process.Get(), shared, &suggested, sizeof suggested, &written) ||
+        written != sizeof suggested) {
       ADD_FAILURE() << "cannot write the rectangle into the program: error " << GetLastError();
     } else {
       sent = SendAndWait(window, kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(shared));
       if (!sent) ADD_FAILURE() << "the window did not handle WM_DPICHANGED in time";
     }
     VirtualFree(shared, 0, MEM_RELEASE);
-    VirtualFreeEx(process, shared, 0, MEM_RELEASE);
+    VirtualFreeEx(process.Get(), shared, 0, MEM_RELEASE);
   }
-  CloseHandle(process);
   return sent;
 }
 
@@ -113,15 +114,15 @@ SIZE FrameAtDpi(HWND window, int dpi) {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-HFONT CreateMessageFontForDpi(int dpi) {
+platform::UniqueFont CreateMessageFontForDpi(int dpi) {
   const auto forDpi = User32Function<SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi))) {
     ADD_FAILURE() << "SystemParametersInfoForDpi gave no message font for " << dpi << " DPI";
-    return nullptr;
+    return {};
   }
-  return CreateFontIndirectW(&metrics.lfMessageFont);
+  return platform::UniqueFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
 
 }  // namespace wine_test

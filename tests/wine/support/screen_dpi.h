@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "platform/system/handles.h"
 #include "support/registry_values.h"
 
 namespace wine_test {
@@ -44,7 +45,7 @@ bool SendDpiChanged(HWND window, DWORD process_id, int dpi, const RECT& suggeste
 SIZE FrameAtDpi(HWND window, int dpi);
 
 // The system's message font (NONCLIENTMETRICS lfMessageFont) at DPI, as the
-// system gives it to a program that draws at that DPI. The caller deletes it.
-HFONT CreateMessageFontForDpi(int dpi);
+// system gives it to a program that draws at that DPI.
+platform::UniqueFont CreateMessageFontForDpi(int dpi);
 
 }  // namespace wine_test

@@ -2,9 +2,9 @@
 
 #include "support/desktop_picture.h"
 #include "support/picker.h"
-#include "support/process_state.h"
 #include "support/program_texts.h"
 #include "window_reader/gui.h"
+#include "window_reader/process_memory.h"
 
 namespace wine_test {
 

@@ -2,39 +2,41 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace wine_test {
 
 // Reading the program's windows from outside: the shared window reader.
 using namespace window_reader;
 
-HFONT CreateUiFont(int height, const wchar_t* face) {
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+platform::UniqueFont CreateUiFont(int height, const wchar_t* face) {
+  return platform::UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                          DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
-SIZE TextExtent(HFONT font, const std::wstring& text) {
+SIZE TextExtent(platform::UniqueFont font, const std::wstring& text) {
   const Canvas canvas(1, 1);
-  SelectedFont selected(canvas.Dc(), font);
+  const SelectedFont selected(canvas.Dc(), std::move(font));
   SIZE extent{};
   GetTextExtentPoint32W(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &extent);
   return extent;
 }
 
-SIZE TextInkSize(HFONT font, const std::wstring& text) {
+SIZE TextInkSize(platform::UniqueFont font, const std::wstring& text) {
   constexpr int kMargin = 16;
   const Canvas probe(1, 1);
   SIZE extent{};
   {
     // The font goes with the canvas it was measured on: measure with a copy.
     LOGFONTW description{};
-    GetObjectW(font, sizeof description, &description);
-    SelectedFont selected(probe.Dc(), CreateFontIndirectW(&description));
+    GetObjectW(font.Get(), sizeof description, &description);
+    const SelectedFont selected(probe.Dc(), platform::UniqueFont(CreateFontIndirectW(&description)));
     GetTextExtentPoint32W(probe.Dc(), text.c_str(), static_cast<int>(text.size()), &extent);
   }
   Canvas canvas(extent.cx + 2 * kMargin, extent.cy + 2 * kMargin);
   canvas.Fill(RGB(255, 255, 255));
-  SelectedFont selected(canvas.Dc(), font);
+  const SelectedFont selected(canvas.Dc(), std::move(font));
   SetBkMode(canvas.Dc(), TRANSPARENT);
   SetTextColor(canvas.Dc(), RGB(0, 0, 0));
   TextOutW(canvas.Dc(), kMargin, kMargin, text.c_str(), static_cast<int>(text.size()));

@@ -7,7 +7,10 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
+#include "platform/system/device_context.h"
+#include "platform/system/handles.h"
 #include "window_reader/gui.h"
 
 namespace wine_test {
@@ -16,31 +19,24 @@ namespace wine_test {
 inline constexpr wchar_t kUiFontFace[] = L"ＭＳ Ｐゴシック";
 
 // A font as the program makes its window font: Shift-JIS, normal weight,
-// HEIGHT (negative: the em height) in pixels. The caller deletes it.
-HFONT CreateUiFont(int height, const wchar_t* face = kUiFontFace);
+// HEIGHT (negative: the em height) in pixels.
+platform::UniqueFont CreateUiFont(int height, const wchar_t* face = kUiFontFace);
 
-// FONT selected into DC for as long as the object lives, then deleted.
+// FONT selected into DC for as long as the object lives, then taken out
+// again and deleted.
 class SelectedFont {
  public:
-  SelectedFont(HDC dc, HFONT font) : dc_(dc), font_(font), old_(SelectObject(dc, font)) {}
-  ~SelectedFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  SelectedFont(const SelectedFont&) = delete;
-  SelectedFont& operator=(const SelectedFont&) = delete;
+  SelectedFont(HDC dc, platform::UniqueFont font) : font_(std::move(font)), selected_(dc, font_.Get()) {}
 
  private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
+  platform::UniqueFont font_;
+  platform::SelectedObject selected_;  // goes first, so the font is no longer in use when deleted
 };
 
-// TEXT's extent in FONT (GetTextExtentPoint32), which takes FONT over.
-SIZE TextExtent(HFONT font, const std::wstring& text);
-// The size of the ink that TEXT leaves when drawn in FONT, black on white;
-// takes FONT over.
-SIZE TextInkSize(HFONT font, const std::wstring& text);
+// TEXT's extent in FONT (GetTextExtentPoint32).
+SIZE TextExtent(platform::UniqueFont font, const std::wstring& text);
+// The size of the ink that TEXT leaves when drawn in FONT, black on white.
+SIZE TextInkSize(platform::UniqueFont font, const std::wstring& text);
 
 // The smallest rectangle of CANVAS (32-bit) that holds every pixel differing
 // from BACKGROUND by more than half the range in some channel; empty (all 0)
