@@ -2,10 +2,11 @@
 # Prepares a machine and builds nuvelto. Safe to run again; it only does what
 # is missing or out of date.
 #
-#   1. Debian packages (apt-get, only when some are missing), and a deb-src
-#      entry for libjpeg-turbo's source when a libjpeg build is still to come
-#      (scripts/lib/libjpeg-source.sh says what it changes). Nothing else installs
-#      packages: the tests, fuzz.sh and the benchmarks only check for them.
+#   1. Debian packages (apt-get, only when some are missing), the emulated
+#      PC's tools where the kernel runs no i386 code, and a deb-src entry for
+#      the source packages (scripts/lib/libjpeg-source.sh says what it
+#      changes). Nothing else installs packages: the tests, fuzz.sh and the
+#      benchmarks only check for them.
 #   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
 #   3. GoogleTest and libjpeg-turbo built for MinGW once per architecture
 #      (x86-64 and i686), into build/deps
@@ -37,6 +38,8 @@ say() { printf '== %s\n' "$*"; }
 
 # shellcheck source-path=SCRIPTDIR source=lib/libjpeg-source.sh
 . "$root/scripts/lib/libjpeg-source.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/packages.sh
+. "$root/scripts/lib/packages.sh"
 
 # Every package the project uses, for the build, the tests, run.sh, the
 # fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
@@ -53,27 +56,23 @@ packages=(
   clang libclang-rt-dev libjpeg-turbo-progs clang-format unzip
 )
 
+# The emulated PC's tools (scripts/lib/guest-root.sh, guest-run.sh), needed
+# only where the kernel runs no i386 code: there the entry guest.smoke runs
+# the x86 program's groups in the guest.
+guest_host_packages=(qemu-system-x86 debootstrap e2fsprogs)
+
 install_packages() {
-  local missing=() p
-  for p in "${packages[@]}"; do
-    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then
-      missing+=("$p")
-    fi
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup.sh: these packages are missing and installing them needs root: ${missing[*]}" >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
   # wine32:i386 runs the 32-bit program, in a 32-bit prefix and through WoW64.
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ -n "$(packages_missing "${packages[@]}")" ] && [ "$(id -u)" -eq 0 ] &&
+    ! dpkg --print-foreign-architectures | grep -qx i386; then
     say "adding the i386 package architecture (for wine32)"
     dpkg --add-architecture i386
   fi
-  apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  packages_install "${packages[@]}"
+  # shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
+  if (NUVELTO_WINE_CONFIG=x86 && . "$root/scripts/lib/wine-env.sh" && wine_32bit_unavailable >/dev/null); then
+    packages_install "${guest_host_packages[@]}"
+  fi
 }
 
 # apt-get source fetches libjpeg-turbo for both libjpeg builds (the MinGW one
@@ -121,15 +120,11 @@ build_gtest_mingw() {
   echo "$version" >"$install/.debian-version"
 }
 
-# ---------------------------------------------------------------------------
 # Hook: libjpeg-turbo for MinGW, cross-built once from Debian's source package
-# (deb-src entry, apt-get source, debian/patches, static with SIMD) by
-# scripts/lib/build-libjpeg.sh into build/deps/libjpeg-mingw (x64) and
+# by scripts/lib/build-libjpeg.sh into build/deps/libjpeg-mingw (x64) and
 # build/deps/libjpeg-mingw-x86 (x86), where the MinGW builds look for it
-# (NUVELTO_LIBJPEG_DIR). Further cross-built dependencies go here too; a
-# CMake package installed elsewhere under build/deps is added to
-# win_prefix_path.
-# ---------------------------------------------------------------------------
+# (NUVELTO_LIBJPEG_DIR). Further cross-built dependencies go here too; a CMake
+# package installed elsewhere under build/deps is added to win_prefix_path.
 win_prefix_path() { echo "$deps/gtest-mingw${suffix[$1]}"; }
 build_libjpeg_turbo_mingw() {
   local arch=$1

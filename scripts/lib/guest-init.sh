@@ -1,9 +1,13 @@
 #!/bin/bash
-# The first process of the guest that scripts/test-32bit-guest.sh boots:
-# mounts what Wine and the tests need, runs ctest with the arguments the host
-# left, leaves its exit code in /nuvelto-guest-rc, and powers the guest off.
+# The guest's half of a run of scripts/lib/guest-run.sh, carried on the run's
+# project disk (mounted at /nuvelto) and started by the first process of the
+# guest's root. Puts the project and ../shared at the paths they have on the
+# host (wherever that is, /tmp included), gives Wine's templates and the test
+# prefixes the cache disk, runs ctest with the arguments the host left, and
+# leaves its exit code (rc) and its JUnit results (results.xml) on the
+# project disk. Then powers the guest off.
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8
-mount -t proc proc /proc
+mountpoint -q /proc || mount -t proc proc /proc
 mountpoint -q /sys || mount -t sysfs sys /sys
 mountpoint -q /dev || mount -t devtmpfs dev /dev
 mkdir -p /dev/pts /dev/shm
@@ -18,11 +22,33 @@ power_off() {
   sleep 60
 }
 trap power_off EXIT
+say() { echo "guest: [$SECONDS s] $*"; }
+# 125: the guest could not set the run up; guest-run.sh names the step.
+give_up() {
+  say "$*"
+  echo 125 >/nuvelto/rc
+  exit
+}
 
-root=$(cat /nuvelto-guest-root)
-mapfile -d '' args </nuvelto-guest-ctest-args
-echo "guest: $(uname -srm); $(/usr/lib/wine/wine --version 2>&1)"
-echo "guest: ctest ${args[*]}"
+root=$(cat /nuvelto/root-path)
+for path in "$root" "${root%/*}/shared"; do
+  mkdir -p "$path" && mount --bind "/nuvelto/tree$path" "$path" || give_up "cannot put $path in place"
+done
+# Templates and prefixes on the cache disk, so that the templates built here
+# once serve the next runs; reached through links to the one mount, because
+# a prefix is a clone of hard links (scripts/lib/wine-prefix.sh), and the
+# kernel refuses a hard link from one mount to another, even of one disk.
+mkdir -p /cache
+mount /dev/vdc /cache || give_up "cannot mount the cache disk /dev/vdc"
+for dir in wine native/wine-run-x86 native/wine-run-wow64; do
+  mkdir -p "/cache/$dir" && rm -rf "${root:?}/build/$dir" && ln -s "/cache/$dir" "$root/build/$dir" ||
+    give_up "cannot put $root/build/$dir on the cache disk"
+done
+
+mapfile -d '' args </nuvelto/ctest-args
+say "$(uname -srm); $(/usr/lib/wine/wine --version 2>&1)"
+say "ctest ${args[*]}"
 rc=0
-ctest --test-dir "$root/build/native" --output-on-failure "${args[@]}" || rc=$?
-echo "$rc" >/nuvelto-guest-rc
+ctest --test-dir "$root/build/native" --output-on-failure --output-junit /nuvelto/results.xml "${args[@]}" || rc=$?
+say "ctest exited with $rc"
+echo "$rc" >/nuvelto/rc
