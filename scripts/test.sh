@@ -13,7 +13,7 @@ ctest --test-dir "$here/../build/native" --output-on-failure "$@" || rc=$?
 # shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
 if reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/lib/wine-env.sh" && wine_32bit_unavailable); then
   echo "The x86 program's Wine groups (wine.x86.*, wine.wow64.*) were skipped here: $reason." \
-    "guest.smoke ran a set of them in an emulated PC whose kernel runs i386 code;" \
+    "The entry guest.smoke runs a set of them in an emulated PC whose kernel runs i386 code;" \
     "scripts/test-32bit-guest.sh runs them all there."
 fi
 exit $rc
