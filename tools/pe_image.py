@@ -118,21 +118,31 @@ class Image:
     def code_sections(self):
         return [section for section in self.sections if section.executable()]
 
+    def resource_root(self):
+        """The file offset of the resource directory's root table, or None."""
+        found = self.directory(RESOURCE_DIRECTORY)
+        return self.offset(found[0]) if found else None
+
+    def resource_entries(self, table):
+        """The entries of the resource directory table at file offset TABLE,
+        in order: (id, target, named). IMAGE_RESOURCE_DIRECTORY holds its named
+        entries, then its id entries, 8 bytes each; a target with the top bit
+        set is a subdirectory, at that offset (top bit cleared) from the root
+        table, else a data entry."""
+        named, ids = u16(self.data, table + 12), u16(self.data, table + 14)
+        return [struct.unpack_from("<II", self.data, table + 16 + 8 * i) + (i < named,) for i in range(named + ids)]
+
     def file_version(self):
         """The four numbers of the fixed part of the version resource
         (VS_FIXEDFILEINFO's file version: major, minor, patch, build) of the
         first RT_VERSION resource, or None when the image has none."""
-        found = self.directory(RESOURCE_DIRECTORY)
-        if not found:
+        root = self.resource_root()
+        if root is None:
             return None
-        root = self.offset(found[0])
 
         def first_entry(table, wanted_id=None):
-            # IMAGE_RESOURCE_DIRECTORY: named entries, then id entries, 8 bytes each.
-            named, ids = u16(self.data, table + 12), u16(self.data, table + 14)
-            for i in range(named + ids):
-                name, target = struct.unpack_from("<II", self.data, table + 16 + 8 * i)
-                if wanted_id is None or (i >= named and name == wanted_id):
+            for name, target, named in self.resource_entries(table):
+                if wanted_id is None or (not named and name == wanted_id):
                     return target
             return None
 

@@ -20,7 +20,7 @@ import sys
 
 # The one PE reader, shared with the release script.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pe_image import DEBUG_DIRECTORY, EXPORT_DIRECTORY, RESOURCE_DIRECTORY, Image, NotPe, u16, u32
+from pe_image import DEBUG_DIRECTORY, EXPORT_DIRECTORY, Image, NotPe, u32
 
 FIXED_STAMP = 0
 
@@ -33,17 +33,14 @@ class StampedImage(Image):
 
     def resource_stamps(self):
         """(name, stamp) of every resource directory table, depth first."""
-        found = self.file_directory(RESOURCE_DIRECTORY)
-        if not found:
+        root = self.resource_root()
+        if root is None:
             return []
-        root = found[0]
         stamps, pending = [], [(root, "resource directory")]
         while pending:
             at, name = pending.pop()
             stamps.append((name, u32(self.data, at + 4)))
-            entries = u16(self.data, at + 12) + u16(self.data, at + 14)
-            for i in range(entries):
-                target = u32(self.data, at + 16 + 8 * i + 4)
+            for i, (_, target, _) in enumerate(self.resource_entries(at)):
                 if target & 0x80000000:
                     pending.append((root + (target & 0x7FFFFFFF), f"{name}/{i}"))
         return stamps
