@@ -44,6 +44,8 @@ set(NUVELTO_WINE_GROUPS
   Wow64Views
   Wow64Start
   HighDpi
+  SystemControls
+  ListKeys
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/lib/wine-group-denied.sh).

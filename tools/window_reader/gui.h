@@ -91,6 +91,10 @@ std::optional<std::vector<std::wstring>> ReadComboEntries(HWND combo);
 // SHIFT, so that the program sees it in its message loop with the keyboard
 // state that goes with it. It goes to the window in the foreground.
 void PressKey(WORD key, bool shift = false);
+// Clicks the left mouse button at client point (X, Y) of WINDOW the way the
+// mouse does (SendInput): the system activates the window under it and gives
+// it the focus, as a user's click would.
+void ClickAt(HWND window, int x, int y);
 
 // The screen's device context for as long as the object lives.
 class ScreenDc : public platform::WindowDc {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <new>
 
+#include "platform/system/common_controls.h"
 #include "platform/system/device_context.h"
 #include "platform/system/encoding.h"
 #include "platform/system/error_text.h"
@@ -53,7 +54,11 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-TApplication::TApplication() = default;
+// The common controls before any window, the error box's included: Windows
+// XP creates no window of a class that the manifest redirects to them until
+// their module is loaded. Where they cannot be loaded, the windows that need
+// them fail to be created, and the error box says so.
+TApplication::TApplication() { LoadCommonControls(); }
 
 TApplication::~TApplication() = default;
 
