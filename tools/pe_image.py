@@ -1,7 +1,9 @@
 """The headers, data directories and sections of a PE32 or PE32+ image, read
-straight from its bytes, and its version resource: for the build checks that
-look inside the programs (tests/build/) and for the release archive, which
-takes its version from the programs (scripts/lib/release.py).
+straight from its bytes, its version resource, its checksum and its
+Authenticode certificate table: for the build checks that look inside the
+programs (tests/build/) and for the release archive, which takes its version
+from the programs and ships them signed where there is a signature
+(scripts/lib/release.py, scripts/lib/signatures.py).
 
 Raises NotPe when the bytes are no PE image, or its headers are cut short.
 """
@@ -14,7 +16,7 @@ SCN_MEM_EXECUTE, SCN_MEM_WRITE = 0x20000000, 0x80000000
 RT_VERSION = 16
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 # Data directory indexes.
-EXPORT_DIRECTORY, RESOURCE_DIRECTORY, BASE_RELOCATION_DIRECTORY = 0, 2, 5
+EXPORT_DIRECTORY, RESOURCE_DIRECTORY, SECURITY_DIRECTORY, BASE_RELOCATION_DIRECTORY = 0, 2, 4, 5
 DEBUG_DIRECTORY, LOAD_CONFIG_DIRECTORY = 6, 10
 
 
@@ -82,6 +84,7 @@ class Image:
         self.checksum_at = optional + 64
         self.checksum = u32(data, self.checksum_at)
         self.dll_characteristics = u16(data, optional + 70)
+        self.directories_at = directories
         count = u32(data, directories - 4)
         self.directories = [struct.unpack_from("<II", data, directories + 8 * i) for i in range(count)]
         table = optional + optional_size
@@ -114,6 +117,50 @@ class Image:
                 at = address - section.address
                 return section.bytes[at : at + size]
         return None
+
+    def computed_checksum(self):
+        """The PE image checksum: 16-bit one's-complement-style sum of the file
+        with the checksum field counted as 0, plus the file's length."""
+        data = bytearray(self.data)
+        data[self.checksum_at : self.checksum_at + 4] = bytes(4)
+        if len(data) % 2:
+            data.append(0)
+        total = sum(struct.unpack(f"<{len(data) // 2}H", data))
+        while total > 0xFFFF:
+            total = (total & 0xFFFF) + (total >> 16)
+        return total + len(self.data)
+
+    def certificate_table(self):
+        """(file offset, size) of the Authenticode certificate table, or None
+        when the image is not signed. Unlike the other data directories, the
+        security directory gives a file offset, not an address: the table is
+        not loaded."""
+        if SECURITY_DIRECTORY >= len(self.directories) or self.directories[SECURITY_DIRECTORY] == (0, 0):
+            return None
+        return self.directories[SECURITY_DIRECTORY]
+
+    def without_signature(self):
+        """The bytes of the image with its signature taken off, as they were
+        before it was signed: signing appends the certificate table at the
+        end of the file (after padding the file to a multiple of 8 bytes),
+        points the security directory at it and writes the checksum again.
+        This cuts the file at the table, zeroes the directory entry and
+        computes the checksum again, so it gives back a program whose length
+        was a multiple of 8 and whose checksum was right (as the linker
+        writes it) byte for byte. An image without a signature comes back
+        as it is."""
+        table = self.certificate_table()
+        if table is None:
+            return self.data
+        at, size = table
+        if at + size != len(self.data):
+            raise NotPe(f"the certificate table ({size} bytes at {at:#x}) does not end the file ({len(self.data)} bytes)")
+        entry = self.directories_at + 8 * SECURITY_DIRECTORY
+        unsigned = bytearray(self.data[:at])
+        unsigned[entry : entry + 8] = bytes(8)
+        checksum = Image(bytes(unsigned)).computed_checksum()
+        unsigned[self.checksum_at : self.checksum_at + 4] = struct.pack("<I", checksum)
+        return bytes(unsigned)
 
     def code_sections(self):
         return [section for section in self.sections if section.executable()]

@@ -57,18 +57,6 @@ class StampedImage(Image):
                 stamps.append((f"debug directory entry {i}", u32(self.data, at + 28 * i + 4)))
         return stamps
 
-    def computed_checksum(self):
-        """The PE image checksum: 16-bit one's-complement-style sum of the file
-        with the checksum field counted as 0, plus the file's length."""
-        data = bytearray(self.data)
-        data[self.checksum_at : self.checksum_at + 4] = bytes(4)
-        if len(data) % 2:
-            data.append(0)
-        total = sum(struct.unpack(f"<{len(data) // 2}H", data))
-        while total > 0xFFFF:
-            total = (total & 0xFFFF) + (total >> 16)
-        return total + len(self.data)
-
 
 def main():
     if len(sys.argv) != 2:
