@@ -8,6 +8,7 @@
 #   dist/nuvelto-<version>.zip.sha256   its SHA-256, as sha256sum writes it
 #
 #   scripts/release.sh [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR]
+#                      [--signatures DIR] [--ca FILE]
 #
 # The programs are dist/nuvelto.exe and dist/x86/nuvelto.exe, which must be
 # the ones of the build trees (default build/program and build/program-x86),
@@ -17,6 +18,16 @@
 # runtime's notice file (scripts/lib/mingw-notice.sh). The read-me names the
 # commit; every entry is dated with the commit's date, or SOURCE_DATE_EPOCH
 # when it is set, so two builds of one commit give the same archive.
+#
+# A program ships signed when the signatures folder (DIR, default
+# signatures/; scripts/sign.sh makes them) holds the signature named by its
+# SHA-256, <sha256>.pem: it is attached to the copy in the archive, never to
+# dist/'s program. A signature that does not verify for the program's bytes
+# stops the release, naming it: its message digest must be the program's,
+# and its certificate chain, and its time stamp where it has one, must lead
+# to a certificate of the CA file (--ca FILE, default NUVELTO_SIGNATURE_CA,
+# else the system's store). Without a signature for it, the program ships as
+# it was built.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
@@ -25,12 +36,17 @@ fail() { echo "${0##*/}: $*" >&2; exit 1; }
 trees=("$root/build/program" "$root/build/program-x86")
 deps="$root/build/deps"
 out="$root/dist"
+signatures="$root/signatures"
+ca=${NUVELTO_SIGNATURE_CA:-}
 while [ $# -gt 0 ]; do
   case $1 in
   --trees) [ $# -ge 3 ] || fail "--trees takes two folders"; trees=("$2" "$3"); shift 3 ;;
   --deps) [ $# -ge 2 ] || fail "--deps takes a folder"; deps=$2; shift 2 ;;
   --out) [ $# -ge 2 ] || fail "--out takes a folder"; out=$2; shift 2 ;;
-  *) fail "unknown argument '$1' (usage: ${0##*/} [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR])" ;;
+  --signatures) [ $# -ge 2 ] || fail "--signatures takes a folder"; signatures=$2; shift 2 ;;
+  --ca) [ $# -ge 2 ] || fail "--ca takes a file"; ca=$2; shift 2 ;;
+  *) fail "unknown argument '$1' (usage: ${0##*/} [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR]" \
+    "[--signatures DIR] [--ca FILE])" ;;
   esac
 done
 
@@ -57,4 +73,4 @@ python3 "$root/scripts/lib/release.py" \
   --libjpeg "$deps/libjpeg-mingw" "$deps/libjpeg-mingw-x86" \
   --mingw-notice "$deps/mingw-w64-notice/COPYING.MinGW-w64-runtime.txt" \
   --templates "$root/res/release" --license "$root/LICENSE" \
-  --commit "$commit" --epoch "$epoch" --out "$out"
+  --commit "$commit" --epoch "$epoch" --out "$out" --signatures "$signatures" ${ca:+--ca "$ca"}

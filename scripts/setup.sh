@@ -43,8 +43,11 @@ say() { printf '== %s\n' "$*"; }
 
 # Every package the project uses, for the build, the tests, run.sh, the
 # fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
-# python3 for the seeds), the benchmarks (djpeg) and the release archive's
-# check (unzip).
+# python3 for the seeds), the benchmarks (djpeg), the release archive's
+# check (unzip) and its signatures (osslsigncode, which scripts/sign.sh and
+# scripts/release.sh use, with OpenSSL's PKCS#11 engine for a key on a token;
+# openssl and softhsm2, a software token, for build.release_signed's throwaway
+# certificate authority and key).
 packages=(
   g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
@@ -53,7 +56,8 @@ packages=(
   wine wine64 wine32:i386 xvfb x11-apps xdotool imagemagick
   fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
   locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
-  clang libclang-rt-dev libjpeg-turbo-progs clang-format unzip
+  clang libclang-rt-dev libjpeg-turbo-progs clang-format unzip osslsigncode openssl
+  libengine-pkcs11-openssl softhsm2
 )
 
 # The emulated PC's tools (scripts/lib/guest-root.sh, guest-run.sh), needed

@@ -6,6 +6,7 @@
 
 release.py --x64 EXE MAP --x86 EXE MAP --libjpeg PREFIX PREFIX --mingw-notice FILE
            --templates DIR --license FILE --commit TEXT --epoch SECONDS --out DIR
+           [--signatures DIR [--ca FILE]]
 
 Inside, under the one folder nuvelto-<version>/: README.txt, LICENSE.txt,
 THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt, x86/nuvelto.exe, x64/nuvelto.exe.
@@ -15,6 +16,10 @@ install each program was linked with (both must hold the same text), the
 MinGW-w64 runtime's notice file from its source package. The link maps say
 what is in the programs; an input that no notice covers, or a function of
 the TurboJPEG API, stops the release.
+
+A program whose signature is in DIR (<sha256 of EXE>.pem) ships signed, with
+the signed file's sum; one that does not verify for EXE's bytes against CA
+(signatures.py) stops the release.
 
 Text files are UTF-8 with a byte-order mark and CRLF line ends, which every
 Notepad from XP on shows right; SHA256SUMS.txt is plain ASCII with CRLF,
@@ -28,6 +33,7 @@ import hashlib
 import os
 import re
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -37,6 +43,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from pe_image import Image, NotPe, version_text  # noqa: E402
 from release_notices import (NOTICE_OF_ORIGIN, ReleaseError, libjpeg_notices, linked_origins,  # noqa: E402
                              read_bytes, read_text)
+from signatures import SignatureError, attach, signature_file  # noqa: E402
 
 BOM = "\ufeff"
 PLACEHOLDER = re.compile(r"@([A-Z0-9_]+)@")
@@ -119,8 +126,7 @@ def make(args):
         if NOTICE_OF_ORIGIN[kind] not in notices:
             raise ReleaseError(f"THIRD-PARTY-NOTICES.txt lacks the notice of {kind} ({NOTICE_OF_ORIGIN[kind]!r})")
 
-    programs = {"x86/nuvelto.exe": read_bytes(args.x86[0], "the program"),
-                "x64/nuvelto.exe": read_bytes(args.x64[0], "the program")}
+    programs, signed = shipped_programs(args)
     summed = [(name, texts[name]) for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")]
     summed += list(programs.items())
     sums = "".join(f"{sha256(data)}  {name}\r\n" for name, data in summed).encode("ascii")
@@ -147,7 +153,24 @@ def make(args):
     os.replace(partial, archive)
     with open(archive + ".sha256", "w", encoding="ascii", newline="\n") as f:
         f.write(f"{archive_sum}  {os.path.basename(archive)}\n")
-    return archive, archive_sum
+    return archive, archive_sum, signed
+
+
+def shipped_programs(args):
+    """The programs as they go into the archive, by name: signed where DIR
+    holds a signature for their bytes; and the signatures attached."""
+    if args.ca and not os.path.isfile(args.ca):
+        raise ReleaseError(f"no certificate file {args.ca} (--ca)")
+    programs, signed = {}, []
+    with tempfile.TemporaryDirectory() as work:
+        for arch, (exe, _) in (("x86", args.x86), ("x64", args.x64)):
+            data = read_bytes(exe, "the program")
+            signature = signature_file(args.signatures, data) if args.signatures else None
+            if signature and os.path.isfile(signature):
+                data = attach(exe, data, signature, args.ca, work)
+                signed.append(f"{arch}/nuvelto.exe: signed with {signature}")
+            programs[f"{arch}/nuvelto.exe"] = data
+    return programs, signed
 
 
 def main():
@@ -161,13 +184,15 @@ def main():
     parser.add_argument("--commit", required=True)
     parser.add_argument("--epoch", type=int, required=True)
     parser.add_argument("--out", metavar="DIR", required=True)
+    parser.add_argument("--signatures", metavar="DIR")
+    parser.add_argument("--ca", metavar="FILE")
     args = parser.parse_args()
     try:
-        archive, archive_sum = make(args)
-    except ReleaseError as error:
+        archive, archive_sum, signed = make(args)
+    except (ReleaseError, SignatureError) as error:
         print(f"release.py: {error}", file=sys.stderr)
         return 1
-    print(f"{archive_sum}  {archive}")
+    print("\n".join(signed + [f"{archive_sum}  {archive}"]))
     return 0
 
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""release_check.py DIST --maps X64_MAP X86_MAP --libjpeg PREFIX --mingw-notice FILE
+"""release_check.py DIST --maps X64_MAP X86_MAP --libjpeg PREFIX --mingw-notice FILE [--archive-dir DIR]
 release_check.py --refuse-broken DIST --maps ... (the same)
 
-Checks the release archive that scripts/release.sh made in DIST beside the
-programs, DIST/nuvelto.exe (x64) and DIST/x86/nuvelto.exe (x86):
+Checks the release archive that scripts/release.sh made in DIST (or DIR)
+beside the programs, DIST/nuvelto.exe (x64) and DIST/x86/nuvelto.exe (x86):
 
   - it is DIST/nuvelto-<version>.zip, <version> being the version resource of
     both programs, and DIST/nuvelto-<version>.zip.sha256 holds its sum;
@@ -11,7 +11,8 @@ programs, DIST/nuvelto.exe (x64) and DIST/x86/nuvelto.exe (x86):
   - its entries, in their order, are the one folder nuvelto-<version>/ and
     the files below it, with ASCII names, no absolute path, no "..", and no
     extra fields;
-  - x86/nuvelto.exe and x64/nuvelto.exe are DIST's programs, byte for byte;
+  - x86/nuvelto.exe and x64/nuvelto.exe are DIST's programs, byte for byte,
+    or, where they are signed, once the signature is taken off;
   - SHA256SUMS.txt is ASCII with CRLF and no mark, names every other file
     once with its right sum, and sha256sum -c passes in the unpacked folder;
   - every other .txt starts with the UTF-8 mark, is UTF-8, and ends its
@@ -35,6 +36,7 @@ import copy
 import hashlib
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,7 +46,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import link_map  # noqa: E402
-from pe_image import Image, version_text  # noqa: E402
+from pe_image import SECURITY_DIRECTORY, Image, NotPe, version_text  # noqa: E402
 
 BOM = b"\xef\xbb\xbf"
 IJG_SENTENCE = "This software is based in part on the work of the Independent JPEG Group."
@@ -65,7 +67,7 @@ def lf(text):
 
 
 class Expected:
-    def __init__(self, dist, maps, libjpeg, mingw_notice):
+    def __init__(self, dist, maps, libjpeg, mingw_notice, archive_dir):
         self.programs = {}
         versions = set()
         for arch, path in (("x64", os.path.join(dist, "nuvelto.exe")), ("x86", os.path.join(dist, "x86", "nuvelto.exe"))):
@@ -76,7 +78,7 @@ class Expected:
         if len(versions) != 1:
             raise SystemExit(f"release_check.py: the programs' versions differ: {', '.join(sorted(versions))}")
         self.version = versions.pop()
-        self.archive = os.path.join(dist, f"nuvelto-{self.version}.zip")
+        self.archive = os.path.join(archive_dir or dist, f"nuvelto-{self.version}.zip")
         self.maps = {}
         for path in maps:
             with open(path, encoding="utf-8", errors="replace") as f:
@@ -135,7 +137,7 @@ def archive_faults(path, expected):
 
     for name, data in expected.programs.items():
         if name in files and files[name] != data:
-            faults.append(f"{name} is not the program of dist/ (sha256 {sha256(files[name])}, dist's {sha256(data)})")
+            faults += program_faults(name, files[name], data)
 
     texts = {}
     for name, data in files.items():
@@ -155,6 +157,21 @@ def archive_faults(path, expected):
     faults += sums_faults(files, folder)
     faults += notice_faults(texts, expected)
     return faults
+
+
+def program_faults(name, shipped, built):
+    """Why SHIPPED, which is not BUILT byte for byte, is not BUILT signed."""
+    try:
+        image = Image(shipped)
+        if image.certificate_table() is None:
+            return [f"{name} is not the program of dist/ (sha256 {sha256(shipped)}, dist's {sha256(built)})"]
+        unsigned = image.without_signature()
+    except NotPe as error:
+        return [f"{name}: {error}"]
+    if unsigned != built:
+        return [f"{name} with its signature removed is not the program of dist/ "
+                f"(sha256 {sha256(unsigned)}, dist's {sha256(built)})"]
+    return []
 
 
 def sums_faults(files, folder):
@@ -240,6 +257,18 @@ def other_program(files, maps):
     files["x64/nuvelto.exe"] = files["x64/nuvelto.exe"] + b"\0"
 
 
+def other_signed_program(files, maps):
+    """x64's program with one byte of its DOS stub changed, and a certificate
+    table after it as a signer appends one (WIN_CERTIFICATE: length,
+    revision 2.0, PKCS#7), the security directory pointing at it."""
+    program = bytearray(files["x64/nuvelto.exe"])
+    program[0x4E] ^= 0x20
+    entry = Image(bytes(program)).directories_at + 8 * SECURITY_DIRECTORY
+    table = struct.pack("<IHH", 16, 0x0200, 0x0002) + b"\x30\x82" + bytes(6)
+    program[entry : entry + 8] = struct.pack("<II", len(program), len(table))
+    files["x64/nuvelto.exe"] = bytes(program) + table
+
+
 def turbojpeg_linked(files, maps):
     path = next(iter(maps))
     maps[path] += "                0x0000000140021000                tjInitDecompress\n"
@@ -251,6 +280,8 @@ BROKEN = (
     ("a LICENSE.txt without the byte-order mark", no_mark, "LICENSE.txt does not start with the UTF-8 byte-order mark"),
     ("a MinGW-w64 notice cut short", cut_mingw_notice, "lacks the MinGW-w64 runtime's COPYING"),
     ("another x64 program", other_program, "x64/nuvelto.exe is not the program of dist/"),
+    ("another x64 program, signed", other_signed_program,
+     "x64/nuvelto.exe with its signature removed is not the program of dist/"),
     ("a program that links the TurboJPEG API", turbojpeg_linked, "links the TurboJPEG API (tjInitDecompress)"),
 )
 
@@ -286,9 +317,10 @@ def main(argv):
     parser.add_argument("--maps", nargs=2, required=True, metavar=("X64_MAP", "X86_MAP"))
     parser.add_argument("--libjpeg", required=True, metavar="PREFIX")
     parser.add_argument("--mingw-notice", required=True, metavar="FILE")
+    parser.add_argument("--archive-dir", metavar="DIR")
     args = parser.parse_args(argv)
     refuse = args.refuse_broken
-    expected = Expected(args.dist, args.maps, args.libjpeg, args.mingw_notice)
+    expected = Expected(args.dist, args.maps, args.libjpeg, args.mingw_notice, args.archive_dir)
     if not os.path.isfile(expected.archive):
         print(f"release_check.py: no {expected.archive} for the programs' version {expected.version}"
               " (scripts/release.sh makes it)", file=sys.stderr)
