@@ -1,23 +1,12 @@
 #include "apply/apply_buttons.h"
 
-#include "platform/system/system.h"
+#include "apply/selected_picture.h"
 
 namespace apply {
-namespace {
 
-class SystemDesktopPicture : public DesktopPictureSetter {
- public:
-  void SetDesktopPicture(const std::string& path, DesktopUpdate update) override {
-    platform::SetDeskWallpaper(path, static_cast<unsigned>(update));
-  }
-};
-
-}  // namespace
-
-void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder, DesktopUpdate update) {
-  SystemDesktopPicture desktop;
-  ApplySelectedEntry(
-      list.ItemIndex(), [&list](int index) { return list.Item(index); }, pictureFolder, update, desktop);
+void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder,
+                          platform::DesktopUpdate update) {
+  if (const auto path = SelectedPicturePath(list, pictureFolder)) platform::SetDeskWallpaper(*path, update);
 }
 
 }  // namespace apply

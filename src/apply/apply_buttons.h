@@ -4,14 +4,17 @@
 
 #include <string>
 
-#include "apply/apply_rules.h"
+#include "platform/system/system.h"
 #include "platform/toolkit/combobox.h"
 
 namespace apply {
 
 // Hands PICTURE_FOLDER + "\" + LIST's selected entry to the system's
-// desktop-picture call with UPDATE; nothing while no entry is selected. The
-// call's result is not examined: the system shows what it could set.
-void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder, DesktopUpdate update);
+// desktop-picture call with UPDATE (one button passes kTemporary, the other
+// kStored; both together are never passed); nothing while no entry is
+// selected. The call's result is not examined: the system shows what it
+// could set.
+void ApplySelectedPicture(const platform::TComboBox& list, const std::string& pictureFolder,
+                          platform::DesktopUpdate update);
 
 }  // namespace apply

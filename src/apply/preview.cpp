@@ -1,13 +1,12 @@
 #include "apply/preview.h"
 
-#include "catalogue/entry_path.h"
+#include "apply/selected_picture.h"
 
 namespace apply {
 
 void ShowSelectedPicture(platform::TImage& image, const platform::TComboBox& list, const std::string& pictureFolder) {
-  const int index = list.ItemIndex();
-  if (index < 0) return;  // no entry selected: the box keeps its picture
-  image.LoadFromFile(catalogue::EntryPath(pictureFolder, list.Item(index)));
+  // No entry selected: the box keeps its picture.
+  if (const auto path = SelectedPicturePath(list, pictureFolder)) image.LoadFromFile(*path);
 }
 
 }  // namespace apply

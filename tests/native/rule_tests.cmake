@@ -12,7 +12,7 @@ set(NUVELTO_RULE_TEST_SOURCES
   errors_test.cpp
   layout_test.cpp
   picture_folder_rules_test.cpp
-  apply_rules_test.cpp
+  selected_entry_test.cpp
   fit_test.cpp
   file_extension_test.cpp
   bitmap_reader_test.cpp

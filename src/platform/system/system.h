@@ -19,8 +19,15 @@ int OsMajorVersion();
 // The raw command line (GetCommandLineA).
 std::string RawCommandLine();
 
-// SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, flags). The result is
+// The update flags of the desktop-picture call, the system's own values
+// (system.cpp binds them to SPIF_UPDATEINIFILE and SPIF_SENDCHANGE).
+enum class DesktopUpdate : unsigned {
+  kStored = 1,     // written to the user profile, not announced
+  kTemporary = 2,  // announced, not written to the user profile
+};
+
+// SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, update). The result is
 // not examined.
-void SetDeskWallpaper(const std::string& path, unsigned flags);
+void SetDeskWallpaper(const std::string& path, DesktopUpdate update);
 
 }  // namespace platform
