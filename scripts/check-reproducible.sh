@@ -4,8 +4,17 @@
 # own, and compares each program's two nuvelto.exe and the two archives byte
 # for byte. Prints their SHA-256; exits 1 when they differ.
 #
-#   scripts/check-reproducible.sh [COMMIT]      COMMIT: default HEAD
+#   scripts/check-reproducible.sh [COMMIT] [--signed COPY...]
 #
+#   COMMIT  default HEAD
+#   COPY    a release archive or a program (x64 or x86), signed or not, such
+#           as a downloaded release: each of its programs, with its signature
+#           removed (osslsigncode remove-signature), must be the program of
+#           its machine that the builds made
+#
+# Where the commit's signatures/ holds the signatures of the programs built,
+# the archives are signed (scripts/release.sh; NUVELTO_SIGNATURE_CA as
+# there), and the programs of the first one are compared the same way.
 # The builds use the libjpeg-turbo that scripts/setup.sh built into
 # build/deps/libjpeg-mingw and build/deps/libjpeg-mingw-x86 (compiled from
 # Debian's source package the same way each time), and the MinGW-w64
@@ -19,7 +28,23 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
 
-commit=$(git -C "$root" rev-parse --verify --quiet "${1:-HEAD}^{commit}") || fail "no commit '${1:-HEAD}'"
+wanted=HEAD
+copies=()
+while [ $# -gt 0 ]; do
+  case $1 in
+  --signed)
+    shift
+    [ $# -gt 0 ] || fail "--signed takes one or more archives or programs"
+    while [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; do
+      [ -f "$1" ] || fail "no file $1 (--signed)"
+      copies+=("$(realpath "$1")")
+      shift
+    done ;;
+  -*) fail "unknown option '$1' (usage: ${0##*/} [COMMIT] [--signed COPY...])" ;;
+  *) wanted=$1; shift ;;
+  esac
+done
+commit=$(git -C "$root" rev-parse --verify --quiet "$wanted^{commit}") || fail "no commit '$wanted'"
 declare -A libjpeg=([x64]="$root/build/deps/libjpeg-mingw" [x86]="$root/build/deps/libjpeg-mingw-x86")
 declare -A toolchain=([x64]=mingw-win32.cmake [x86]=mingw-x86-win32.cmake)
 for arch in x64 x86; do
@@ -72,5 +97,22 @@ if [ -f "${archives[0]}" ]; then
 else
   echo "$commit has no scripts/release.sh: no release archive to compare"
 fi
+# A signed program is the unsigned one with a signature appended:
+# signed_copies.py takes it off again and compares.
+for arch in x64 x86; do
+  sum=$(sha256sum "$work/first/build/program-$arch/nuvelto.exe")
+  sum=${sum%% *}
+  if [ -f "$work/first/signatures/$sum.pem" ] && [ -f "${archives[0]}" ]; then
+    copies=("${archives[0]}" "${copies[@]}")
+    break
+  fi
+done
+copies_differ=0
+if [ ${#copies[@]} -gt 0 ]; then
+  python3 "$root/scripts/lib/signed_copies.py" --x64 "$work/first/build/program-x64/nuvelto.exe" \
+    --x86 "$work/first/build/program-x86/nuvelto.exe" "${copies[@]}" || copies_differ=1
+fi
 [ ${#differ[@]} -eq 0 ] || fail "the two builds of $commit differ: ${differ[*]}"
 echo "the two builds of $commit are the same files: both programs${archives[1]:+ and the release archive}"
+[ $copies_differ -eq 0 ] || fail "not every program of ${copies[*]} is one that $commit builds (above)"
+[ ${#copies[@]} -eq 0 ] || echo "every program of ${copies[*]}, its signature removed, is one that $commit builds"
