@@ -18,15 +18,19 @@ std::string ReadDesktopPicturePath() {
   platform::TRegistry registry;
   if (registry.OpenKeyReadOnly(kDesktopKey) != platform::kRegistrySuccess) return {};
   std::string path;
-  switch (registry.ReadString(kWallPaperValue, path)) {
+  const platform::RegistryResult result = registry.ReadString(kWallPaperValue, path);
+  switch (result) {
     case platform::kRegistrySuccess:
       return path;
     case platform::kRegistryNoValue:
       return {};
     case platform::kRegistryNotAString:
-      throw platform::ERegistryException(platform::FormatText(texts::kRegistryBadType, kWallPaperValue));
+      throw platform::ERegistryException(platform::FormatText(texts::kRegistryBadType, kWallPaperValue),
+                                         static_cast<unsigned long>(result));
     default:
-      throw platform::ERegistryException(platform::FormatText(texts::kRegistryReadFailed, kWallPaperValue));
+      // The data query failed: its own code goes with the error.
+      throw platform::ERegistryException(platform::FormatText(texts::kRegistryReadFailed, kWallPaperValue),
+                                         static_cast<unsigned long>(result));
   }
 }
 

@@ -46,6 +46,7 @@ set(NUVELTO_WINE_GROUPS
   HighDpi
   SystemControls
   ListKeys
+  ErrorCodes*
 )
 # Groups run with a folder that cannot be entered, without root's power to
 # enter any folder (scripts/lib/wine-group-denied.sh).

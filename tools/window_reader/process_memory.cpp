@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -112,20 +113,27 @@ Function FromNtdll(const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
 }
 
+// Reads a T at ADDRESS of PROCESS. False when it could not, with the reason in
+// the thread's last error (ERROR_PARTIAL_COPY for a read cut short).
 template <typename T>
 bool Read(HANDLE process, std::uintptr_t address, T& into) {
   SIZE_T got = 0;
-  return ReadProcessMemory(process, reinterpret_cast<const void*>(address), &into, sizeof into, &got) &&
-         got == sizeof into;
+  if (!ReadProcessMemory(process, reinterpret_cast<const void*>(address), &into, sizeof into, &got)) return false;
+  if (got == sizeof into) return true;
+  SetLastError(ERROR_PARTIAL_COPY);
+  return false;
 }
 
 // The address of PROCESS's PEB (the 32-bit one for a 32-bit caller); 0 when
-// the system does not say.
-std::uintptr_t PebAddress(HANDLE process) {
+// the system does not say, with the NTSTATUS of the query in STATUS when
+// given (0 where there is no query to ask).
+std::uintptr_t PebAddress(HANDLE process, long* status = nullptr) {
   const auto query = FromNtdll<QueryInformationProcess>("NtQueryInformationProcess");
   BasicInformation basic{};
   ULONG size = 0;
-  if (!query || query(process, kProcessBasicInformation, &basic, sizeof basic, &size) != 0) return 0;
+  const long result = query ? query(process, kProcessBasicInformation, &basic, sizeof basic, &size) : 0;
+  if (status) *status = result;
+  if (!query || result != 0) return 0;
   return reinterpret_cast<std::uintptr_t>(basic.peb_base_address);
 }
 
@@ -146,10 +154,15 @@ bool ParametersRecognised(const ParametersHead& head) {
          (head.flags & kParametersNormalized) != 0;
 }
 
+// Gives nothing, and REASON in WHY when asked for.
 std::wstring Fail(std::string* why, const std::string& reason) {
-  if (why) *why = reason + " (error " + std::to_string(GetLastError()) + ")";
+  if (why) *why = reason;
   return {};
 }
+
+// " (error N)" with the thread's last error: call it right after the failed
+// Win32 call, before any other call can change it.
+std::string LastErrorText() { return " (error " + std::to_string(GetLastError()) + ")"; }
 
 // The used entries of a GDI handle table at TABLE in PROCESS, or -1 (see
 // kGdiEntryLayouts).
@@ -197,30 +210,38 @@ ProcessMemory MemoryOf(DWORD process_id) {
 
 std::wstring CurrentDirectoryOf(DWORD process_id, std::string* why) {
   if (!FromNtdll<QueryInformationProcess>("NtQueryInformationProcess"))
-    return Fail(why, "no NtQueryInformationProcess");
+    return Fail(why, "ntdll has no NtQueryInformationProcess");
   const UniqueProcess process = OpenProcessFor(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, process_id);
-  if (!process) return Fail(why, "OpenProcess failed");
+  if (!process) return Fail(why, "OpenProcess failed" + LastErrorText());
 
-  const std::uintptr_t peb = PebAddress(process.Get());
-  if (peb == 0) return Fail(why, "NtQueryInformationProcess failed");
+  long status = 0;
+  const std::uintptr_t peb = PebAddress(process.Get(), &status);
+  if (peb == 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(status));
+    return Fail(why, std::string("NtQueryInformationProcess failed (status ") + text + ")");
+  }
   if (!PebRecognised(process.Get(), peb)) return Fail(why, "the process environment block is not laid out as expected");
   std::uintptr_t parameters = 0;
-  if (!Read(process.Get(), peb + kPeb.process_parameters, parameters) || parameters == 0)
-    return Fail(why, "could not read the process parameters' address");
+  if (!Read(process.Get(), peb + kPeb.process_parameters, parameters))
+    return Fail(why, "could not read the process parameters' address" + LastErrorText());
+  if (parameters == 0) return Fail(why, "the process has no process parameters");
   ParametersHead head{};
-  if (!Read(process.Get(), parameters, head)) return Fail(why, "could not read the process parameters");
+  if (!Read(process.Get(), parameters, head))
+    return Fail(why, "could not read the process parameters" + LastErrorText());
   if (!ParametersRecognised(head)) return Fail(why, "the process parameters are not laid out as expected");
   UnicodeString dos_path{};
-  if (!Read(process.Get(), parameters + kParameters.current_directory, dos_path) || dos_path.buffer == 0 ||
-      dos_path.length % 2 != 0)
-    return Fail(why, "could not read the current directory's string");
+  if (!Read(process.Get(), parameters + kParameters.current_directory, dos_path))
+    return Fail(why, "could not read the current directory's string" + LastErrorText());
+  if (dos_path.buffer == 0 || dos_path.length % 2 != 0)
+    return Fail(why, "the current directory's string is not laid out as expected");
 
   std::wstring directory(dos_path.length / 2, L'\0');
   SIZE_T got = 0;
   if (!ReadProcessMemory(process.Get(), reinterpret_cast<const void*>(dos_path.buffer), directory.data(),
-                         dos_path.length, &got) ||
-      got != dos_path.length)
-    return Fail(why, "could not read the current directory's text");
+                         dos_path.length, &got))
+    return Fail(why, "could not read the current directory's text" + LastErrorText());
+  if (got != dos_path.length) return Fail(why, "the current directory's text was cut short");
   return directory;
 }
 

@@ -32,7 +32,7 @@ PooledBlock ReadStoredPixels(PictureFile& file, const PooledBlock& head, const D
     file.Seek(dib.bitsOffset + done);
     // A file that shrank since its size was read ends inside the pixels.
     if (file.ReadInto(pixels, done, dib.bitsSize - done) != dib.bitsSize - done) {
-      throw EReadError(texts::kStreamReadError);
+      throw EReadError(texts::kStreamReadError, 0);
     }
   }
   pixels.Settle();

@@ -17,7 +17,7 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(texts::kInvalidBitmap); }
-[[noreturn]] void ShortRead() { throw EReadError(texts::kStreamReadError); }
+[[noreturn]] void ShortRead() { throw EReadError(texts::kStreamReadError, 0); }
 
 // Raised inside the reader when the headers go on past the bytes at hand.
 struct MoreBytesNeeded {};

@@ -22,11 +22,12 @@ int ColourCount(const BITMAPINFOHEADER& header) {
 // whole picture first (Wine does: a temporary of 4 bytes a pixel, 127 MB and
 // 100 ms for an 8K picture); within one format only the box's pixels are
 // touched. The pixels picked are the same either way. False when the scaled
-// copy cannot be made.
+// copy, or a device context to draw it in, cannot be made.
 bool StretchThroughScaledCopy(HDC dc, const PixelView& pixels, const Bounds& target, ScaledCopy& copy) {
   const HBITMAP scaled = copy.Fit(pixels.info->bmiHeader, target.width, target.height);
   if (!scaled) return false;
   UniqueMemoryDc scaledDc(CreateCompatibleDC(dc));
+  if (!scaledDc) return false;  // no device context for the copy: the direct stretch draws instead
   SelectedObject selected(scaledDc.Get(), scaled);
   if (const int colours = ColourCount(pixels.info->bmiHeader)) {
     SetDIBColorTable(scaledDc.Get(), 0, static_cast<UINT>(colours), pixels.info->bmiColors);

@@ -15,6 +15,10 @@ namespace {
 // Files above this size are not read into memory.
 constexpr LONGLONG kMaxFileSize = 1LL << 30;
 
+// A read of the open file failed: the call's code, read before anything
+// else can change it.
+[[noreturn]] void ReadFailed() { throw EReadError(texts::kStreamReadError, GetLastError()); }
+
 }  // namespace
 
 PictureFile::PictureFile(const std::string& path)
@@ -22,10 +26,10 @@ PictureFile::PictureFile(const std::string& path)
                         nullptr)) {
   if (!file_) {
     const DWORD code = GetLastError();
-    throw EFOpenError(Format(texts::kCannotOpenFile, {AnsiToUtf8(path), SystemErrorText(code)}));
+    throw EFOpenError(Format(texts::kCannotOpenFile, {AnsiToUtf8(path), SystemErrorText(code)}), code);
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file_.Get(), &size)) throw EReadError(texts::kStreamReadError);
+  if (!GetFileSizeEx(file_.Get(), &size)) ReadFailed();
   if (size.QuadPart > kMaxFileSize) {
     throw EInvalidGraphic(FormatText(texts::kPictureTooLarge, std::to_string(size.QuadPart) + texts::kByteUnit));
   }
@@ -37,7 +41,7 @@ std::size_t PictureFile::Read(std::uint8_t* into, std::size_t count) {
   while (done < count) {
     DWORD read = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 24));
-    if (!ReadFile(file_.Get(), into + done, chunk, &read, nullptr)) throw EReadError(texts::kStreamReadError);
+    if (!ReadFile(file_.Get(), into + done, chunk, &read, nullptr)) ReadFailed();
     if (read == 0) break;  // the file shrank meanwhile
     done += read;
   }
@@ -61,7 +65,7 @@ std::size_t PictureFile::ReadInto(PooledBlock& block, std::size_t at, std::size_
 void PictureFile::Seek(std::uint64_t offset) {
   LARGE_INTEGER to{};
   to.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) throw EReadError(texts::kStreamReadError);
+  if (!SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) ReadFailed();
 }
 
 PooledBlock ReadWholeFile(const std::string& path, PictureMemory& memory) {

@@ -12,7 +12,7 @@ std::string CurrentDirectory() {
   std::vector<char> buffer(MAX_PATH + 1);
   for (;;) {
     const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (length == 0) return {};
+    if (length == 0) throw EInOutError(static_cast<int>(GetLastError()));
     if (length < buffer.size()) return std::string(buffer.data(), length);
     buffer.resize(length + 1);
   }
@@ -29,8 +29,6 @@ bool FileExists(const std::string& name) {
 
 CurrentDirectoryRestorer::CurrentDirectoryRestorer() : saved_(CurrentDirectory()) {}
 
-CurrentDirectoryRestorer::~CurrentDirectoryRestorer() {
-  if (!saved_.empty()) SetCurrentDirectoryA(saved_.c_str());
-}
+CurrentDirectoryRestorer::~CurrentDirectoryRestorer() { SetCurrentDirectoryA(saved_.c_str()); }
 
 }  // namespace platform

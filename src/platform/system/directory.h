@@ -6,6 +6,8 @@
 
 namespace platform {
 
+// The current directory; raises EInOutError with the system's code when it
+// cannot be read.
 std::string CurrentDirectory();
 
 // Makes a folder the current directory; raises EInOutError with the system's
@@ -16,6 +18,8 @@ void EnterDirectory(const std::string& folder);
 bool FileExists(const std::string& name);
 
 // Puts the current directory back when the scope ends, however it ends.
+// Raises EInOutError when it cannot read the current directory, so that
+// nothing changes a directory that could not be put back.
 class CurrentDirectoryRestorer {
  public:
   CurrentDirectoryRestorer();

@@ -42,27 +42,44 @@ class EOutOfResources : public Exception {
   EOutOfResources();
 };
 
-class ERegistryException : public Exception {
-  using Exception::Exception;
-};
-
 class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
-class EFOpenError : public Exception {
-  using Exception::Exception;
-};
-
-// A system call failed. Carries the code the call gave (0 when it gave
-// none) beside the message, which normally quotes it (SystemCallError).
-class EOSError : public Exception {
+// An error that keeps the code the system gave for it, read at the failing
+// call (0 when the failure has no code of the system's, such as data that
+// ends early). The message is the error's own; no text the user sees
+// changes for the code.
+class ECodedError : public Exception {
  public:
-  EOSError(unsigned long code, std::string message) : Exception(std::move(message)), code_(code) {}
+  ECodedError(std::string message, unsigned long code) : Exception(std::move(message)), code_(code) {}
   unsigned long ErrorCode() const noexcept { return code_; }
 
  private:
   unsigned long code_;
+};
+
+// A system call failed; the message normally quotes the code
+// (SystemCallError).
+class EOSError : public ECodedError {
+  using ECodedError::ECodedError;
+};
+
+// The registered desktop picture's value could not be read: the registry
+// call's result, or ERROR_UNSUPPORTED_TYPE for data that is no string.
+class ERegistryException : public ECodedError {
+  using ECodedError::ECodedError;
+};
+
+// A file could not be opened: CreateFile's code.
+class EFOpenError : public ECodedError {
+  using ECodedError::ECodedError;
+};
+
+// A file could not be read: the failing call's code, or 0 where the file
+// simply holds less than its data says.
+class EReadError : public ECodedError {
+  using ECodedError::ECodedError;
 };
 
 // The system had no memory for a request. A std::bad_alloc, so that it is
@@ -78,10 +95,6 @@ class SystemOutOfMemory : public std::bad_alloc {
 
  private:
   unsigned long code_;
-};
-
-class EReadError : public Exception {
-  using Exception::Exception;
 };
 
 // Fills the placeholders "%s" and "%d" of a format, in their order, with the

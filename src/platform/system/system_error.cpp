@@ -32,7 +32,7 @@ std::string SystemErrorText(unsigned long code) {
 }
 
 EOSError SystemCallError(unsigned long code) {
-  return EOSError(code, Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}));
+  return EOSError(Format(texts::kSystemError, {std::to_string(code), SystemErrorText(code)}), code);
 }
 
 }  // namespace platform

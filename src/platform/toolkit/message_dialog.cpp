@@ -141,7 +141,7 @@ void ShowMessageDialog(TApplication& application, const std::string& text) {
   // -1: the system made no dialog at all.
   if (result == -1) {
     if (code != ERROR_SUCCESS) throw SystemCallError(code);
-    throw EOSError(ERROR_SUCCESS, texts::kWindowNotCreated);
+    throw EOSError(texts::kWindowNotCreated, ERROR_SUCCESS);
   }
 }
 

@@ -23,7 +23,7 @@ HWND CreateOrRaise(DWORD exStyle, const wchar_t* className, const wchar_t* text,
   if (window) return window;
   const DWORD code = GetLastError();
   if (code != ERROR_SUCCESS) throw SystemCallError(code);
-  throw EOSError(ERROR_SUCCESS, texts::kWindowNotCreated);
+  throw EOSError(texts::kWindowNotCreated, ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ std::wstring StoredDesktopPicture() {
   DWORD size = sizeof value;
   const LONG status = RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kWallPaper,
                                    RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value, &size);
-  return status == ERROR_SUCCESS ? std::wstring(value) : std::wstring();
+  if (status == ERROR_SUCCESS) return value;
+  // No value stored is a state of its own, no failure.
+  if (status != ERROR_FILE_NOT_FOUND) ADD_FAILURE() << "cannot read the stored desktop picture: error " << status;
+  return {};
 }
 
 void SetDesktopPictures(const std::wstring& stored, const std::wstring& current) {
