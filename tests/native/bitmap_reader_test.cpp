@@ -176,14 +176,15 @@ TEST(ReadBitmapFile, SizesBeyondMemoryAreRefusedBeforeReading) {
   huge.height = 65535;
   huge.pixels = Pixels(24);
   EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(huge.Build()), "画像が大きすぎて表示できません: 65535 × 65535");
-  // Width x height x bits overflowing 32 bits, but under the pixel limit
-  // per side: the file is too short, which is found without overflow.
+  // A width whose rows alone would overflow 32 bits of bytes: refused by the
+  // pixel limit as too large, before any size is computed from it.
   BitmapFields wide;
   wide.width = 0x7FFFFFFF;
   wide.height = 1;
   wide.bit_count = 32;
   wide.pixels = Pixels(24);
-  EXPECT_NE(ErrorOf<platform::EInvalidGraphic>(wide.Build()), "no error");
+  EXPECT_EQ(ErrorOf<platform::EInvalidGraphic>(wide.Build()), "画像が大きすぎて表示できません: 2147483647 × 1");
+  // Under the limit, a file too short for its pixels.
   BitmapFields tall;
   tall.width = 1;
   tall.height = 100000;
