@@ -1,8 +1,8 @@
 #!/bin/bash
 # The guest's half of a run of scripts/lib/guest-run.sh, carried on the run's
 # project disk (mounted at /nuvelto) and started by the first process of the
-# guest's root. Puts the project and ../shared at the paths they have on the
-# host (wherever that is, /tmp included), gives Wine's templates and the test
+# guest's root. Puts the project at the path it has on the host (wherever
+# that is, /tmp included), gives Wine's templates and the test
 # prefixes the cache disk, runs ctest with the arguments the host left, and
 # leaves its exit code (rc) and its JUnit results (results.xml) on the
 # project disk. Then powers the guest off.
@@ -31,9 +31,7 @@ give_up() {
 }
 
 root=$(cat /nuvelto/root-path)
-for path in "$root" "${root%/*}/shared"; do
-  mkdir -p "$path" && mount --bind "/nuvelto/tree$path" "$path" || give_up "cannot put $path in place"
-done
+mkdir -p "$root" && mount --bind "/nuvelto/tree$root" "$root" || give_up "cannot put $root in place"
 # Templates and prefixes on the cache disk, so that the templates built here
 # once serve the next runs; reached through links to the one mount, because
 # a prefix is a clone of hard links (scripts/lib/wine-prefix.sh), and the

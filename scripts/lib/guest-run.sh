@@ -10,8 +10,9 @@
 # what it did and how long it took, and a step that fails fails the run,
 # naming the step: 1 the guest's disks (scripts/lib/guest-root.sh, once per
 # recipe, cached outside the clone), 2 the project disk (the project as git
-# knows it, the build trees, dist/ and ../shared), 3 the guest's run (boot,
-# ctest in scripts/lib/guest-init.sh, power-off), 4 the results.
+# knows it, its test data in tests/fixtures/ included, the build trees and
+# dist/; nothing from beside the clone), 3 the guest's run (boot, ctest in
+# scripts/lib/guest-init.sh, power-off), 4 the results.
 #
 # NUVELTO_GUEST_TIMEOUT   seconds the guest may take (default 7200)
 # NUVELTO_GUEST_PROGRAM_X86
@@ -38,7 +39,6 @@ fi
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot)"
 missing=$(packages_missing qemu-system-x86 debootstrap e2fsprogs)
 [ -z "$missing" ] || fail "missing packages: ${missing//$'\n'/ } (scripts/setup.sh installs them)"
-[ -d "$root/../shared" ] || fail "no ../shared beside the project"
 for d in native program program-x86 win win-x86; do
   [ -d "$root/build/$d" ] || fail "no build/$d: run scripts/setup.sh first"
 done
@@ -60,7 +60,7 @@ trap 'rm -rf "$work"' EXIT
 tree=$work/disk/tree
 copy=(cp -a)
 ln "$root/CMakeLists.txt" "$work/link-test" 2>/dev/null && copy=(cp -al)
-mkdir -p "$tree$root/build" "$tree${root%/*}"
+mkdir -p "$tree$root/build"
 (cd "$root" && git ls-files -z | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   xargs -0 "${copy[@]}" --parents -t "$tree$root") || fail "step 2: copying the project failed"
 for d in native program program-x86 win win-x86; do
@@ -69,7 +69,6 @@ done
 # Not the state of the host's own Wine runs: the guest keeps its own.
 rm -rf "$tree$root"/build/native/wine-run-*
 if [ -d "$root/dist" ]; then "${copy[@]}" "$root/dist" "$tree$root/" || fail "step 2: copying dist/ failed"; fi
-"${copy[@]}" "$root/../shared" "$tree${root%/*}/" || fail "step 2: copying ../shared failed"
 if [ -n "${NUVELTO_GUEST_PROGRAM_X86:-}" ]; then
   say "the guest's build/program-x86/nuvelto.exe is $NUVELTO_GUEST_PROGRAM_X86"
   rm -f "$tree$root/build/program-x86/nuvelto.exe"
