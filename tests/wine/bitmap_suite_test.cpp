@@ -1,7 +1,7 @@
 // Every file of the public BMP conformance suite (good, questionable and bad
 // files, and one of a related format; the CMake cache variable
-// NUVELTO_BMPSUITE_DIR, by default shared/fixtures/bmpsuite beside the
-// checkout) chosen in the running program. Good files are shown without a
+// NUVELTO_BMPSUITE_DIR, by default the project's tests/fixtures/bmpsuite)
+// chosen in the running program. Good files are shown without a
 // message; the others are shown or refused with one of the program's bitmap
 // messages; after each, the program is alive and answers. The outcome of
 // every file is printed as a table.
