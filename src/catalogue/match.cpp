@@ -26,4 +26,11 @@ bool EntryMatchesRegisteredName(const std::string& entry, const RegisteredName& 
   return EntryMatchesFilePart(entry, registered.file);
 }
 
+bool LastMatchingEntry::Add(const std::string& entry) {
+  const bool matched = EntryMatchesRegisteredName(entry, registered_, isLeadByte_);
+  if (matched) index_ = next_;
+  ++next_;
+  return matched;
+}
+
 }  // namespace catalogue

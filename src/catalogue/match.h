@@ -26,4 +26,24 @@ struct RegisteredName {
 bool EntryMatchesRegisteredName(const std::string& entry, const RegisteredName& registered,
                                 platform::LeadByteTest isLeadByte);
 
+// Follows the entries of a list as they are added, one at a time in list
+// order, and keeps the index of the last one that bears the registered name:
+// when several do, the last wins.
+class LastMatchingEntry {
+ public:
+  LastMatchingEntry(const RegisteredName& registered, platform::LeadByteTest isLeadByte)
+      : registered_(registered), isLeadByte_(isLeadByte) {}
+
+  // Takes the next entry; whether it bears the registered name.
+  bool Add(const std::string& entry);
+  // The index of the last entry that bore the name, or -1 while none has.
+  int Index() const { return index_; }
+
+ private:
+  const RegisteredName& registered_;
+  platform::LeadByteTest isLeadByte_;
+  int next_ = 0;
+  int index_ = -1;
+};
+
 }  // namespace catalogue

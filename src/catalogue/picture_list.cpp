@@ -17,14 +17,14 @@ void ListPictureFolder(platform::TFileListBox& list, const PictureSource& source
 
 int CopyEntries(platform::TFileListBox& list, platform::TComboBox& combo, const RegisteredName& registered) {
   combo.Clear();
-  int matchedIndex = -1;
+  LastMatchingEntry matched(registered, platform::IsAnsiLeadByte);
   const int count = list.Count();  // read once; the names are read here at the latest
   for (int i = 0; i < count; ++i) {
     const std::string name = list.Item(i);
     combo.Add(name);
-    if (EntryMatchesRegisteredName(name, registered, platform::IsAnsiLeadByte)) matchedIndex = i;  // the last wins
+    matched.Add(name);
   }
-  return matchedIndex;
+  return matched.Index();
 }
 
 }  // namespace catalogue

@@ -106,7 +106,9 @@ void TForm1::SelectInitialEntry(int matchedIndex, bool lookupFailed) {
 
 void TForm1::ComboBox1Change() { apply::ShowSelectedPicture(Image1, ComboBox1, PictureFolder); }
 
-void TForm1::Button1Click() { apply::ApplySelectedPicture(ComboBox1, PictureFolder, platform::DesktopUpdate::kTemporary); }
+void TForm1::Button1Click() {
+  apply::ApplySelectedPicture(ComboBox1, PictureFolder, platform::DesktopUpdate::kTemporary);
+}
 
 void TForm1::Button2Click() { apply::ApplySelectedPicture(ComboBox1, PictureFolder, platform::DesktopUpdate::kStored); }
 

@@ -8,11 +8,13 @@
 // picks the current directory (kCurrentDirectories), the rest is the value's
 // data as the registry's ANSI call returns it.
 //
-// The steps in between that call Windows are taken here the way the program
-// takes them: the registry accessor's reading of a string (registry.cpp),
-// and the loop that looks for the last matching entry (picture_list.cpp).
-// What is checked is the program's plain rules (catalogue/picture_path,
-// catalogue/match, catalogue/converted_copy_rules, platform/system/lead_byte).
+// The program's own rules take every step that needs no Windows call: the
+// registry accessor's taking of a string value (platform/system/
+// registry_rules), the split and the names (catalogue/picture_path), the
+// converted copies' names (catalogue/converted_copy_rules), and the match
+// of each entry as the list is copied, the last match winning
+// (catalogue/match's LastMatchingEntry, as picture_list.cpp runs it), with
+// the lead-byte tests of platform/system/lead_byte.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,13 +28,12 @@
 #include "check.h"
 #include "code_pages.h"
 #include "platform/system/lead_byte.h"
+#include "platform/system/registry_rules.h"
 
 namespace {
 
 using fuzz::Check;
 using platform::LeadByteTest;
-
-constexpr std::uint8_t kRegSz = 1, kRegExpandSz = 2;
 
 // The process's current directory at the split: the picture folder, on a
 // drive, on a network share, under a double-byte name whose second byte is a
@@ -236,15 +237,19 @@ Outcome Take(const std::string& path, const std::string& currentDirectory, const
   AddDerivedEntries(outcome.names.folderAndFile, derived);
   std::vector<std::string> list(std::begin(kListedEntries), std::end(kListedEntries));
   for (const DerivedEntry& d : derived) list.push_back(d.entry);
+  catalogue::LastMatchingEntry last(outcome.names, isLeadByte);
+  int lastSeen = -1;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    const bool matched = catalogue::EntryMatchesRegisteredName(list[i], outcome.names, isLeadByte);
+    const bool matched = last.Add(list[i]);
     CheckMatch(list[i], outcome.names, isLeadByte, matched);
     if (i >= std::size(kListedEntries)) {
       Check(matched == derived[i - std::size(kListedEntries)].matches, "an entry made from a name matched wrongly");
     }
     outcome.matches.push_back(matched);
-    if (matched) outcome.matchedIndex = static_cast<int>(i);
+    if (matched) lastSeen = static_cast<int>(i);
+    Check(last.Index() == lastSeen, "the index is not that of the last matching entry so far");
   }
+  outcome.matchedIndex = last.Index();
   Check(outcome.matchedIndex >= -1 && outcome.matchedIndex < static_cast<int>(list.size()), "index outside the list");
   Check((outcome.matchedIndex >= 0) == !derived.empty(), "the registered name's own entry was not found");
   return outcome;
@@ -258,11 +263,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& currentDirectory = kCurrentDirectories[data[1] % std::size(kCurrentDirectories)];
   const std::string_view value(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  // The registry accessor: no data is no value, whatever its type; data of
-  // another type than a string is refused; a string is its bytes up to the
-  // first zero byte.
-  if (value.empty() || (type != kRegSz && type != kRegExpandSz)) return 0;
-  const std::string path(value.substr(0, value.find('\0')));
+  // The registry accessor's rule; only a string goes on to the split.
+  std::string path;
+  const platform::RegistryResult result =
+      platform::StringOfValue(type, reinterpret_cast<const unsigned char*>(value.data()), value.size(), path);
+  Check(result == platform::kRegistrySuccess || result == platform::kRegistryNoValue ||
+            result == platform::kRegistryNotAString,
+        "a result that no value can give");
+  Check((result == platform::kRegistryNoValue) == value.empty(), "no value other than for no data");
+  if (result != platform::kRegistrySuccess) {
+    Check(path.empty(), "the text was changed for a value that is no string");
+    return 0;
+  }
+  Check(path.size() <= value.size() && value.compare(0, path.size(), path) == 0 &&
+            (path.size() == value.size() || value[path.size()] == '\0') && path.find('\0') == std::string::npos,
+        "the string is not the data up to its first zero byte");
 
   // The program splits paths of more than 3 bytes only; the rules must hold
   // for any path all the same.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cp932_lead_byte.h"
 
 namespace {
@@ -57,6 +60,37 @@ TEST(EntryMatchesRegisteredName, SubfolderEntriesMatchTheFolderAndFileOthersTheF
     EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entry, row.registered, native_test::IsCp932LeadByte),
               row.matches)
         << row.label << ": " << row.entry;
+  }
+}
+
+TEST(LastMatchingEntry, KeepsTheIndexOfTheLastEntryThatBearsTheName) {
+  const catalogue::RegisteredName registered{"img0.jpg", "Windows\\img0.jpg"};
+  const struct {
+    const char* label;
+    std::vector<std::string> entries;
+    int index;
+  } table[] = {
+      {"no entries", {}, -1},
+      {"no entry bears the name", {"a.jpg", "b.jpg"}, -1},
+      {"one, in the middle", {"a.jpg", "IMG0.JPG", "b.jpg"}, 1},
+      {"the top-level entry and the subfolder entry: the later one wins",
+       {"img0.jpg", "Theme1\\img0.jpg", "Windows\\img0.jpg", "z.jpg"},
+       2},
+      {"the same name twice: the second", {"img0.jpg", "a.jpg", "Img0.jpg"}, 2},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.label);
+    catalogue::LastMatchingEntry last(registered, native_test::IsCp932LeadByte);
+    int seen = -1;
+    for (std::size_t i = 0; i < row.entries.size(); ++i) {
+      const bool matched = last.Add(row.entries[i]);
+      EXPECT_EQ(catalogue::EntryMatchesRegisteredName(row.entries[i], registered, native_test::IsCp932LeadByte),
+                matched)
+          << row.entries[i];
+      if (matched) seen = static_cast<int>(i);
+      EXPECT_EQ(seen, last.Index()) << "after " << row.entries[i];
+    }
+    EXPECT_EQ(row.index, last.Index());
   }
 }
 

@@ -23,6 +23,7 @@ set(NUVELTO_RULE_TEST_SOURCES
   converted_copy_rules_test.cpp
   file_listing_test.cpp
   picture_headers_test.cpp
+  registry_rules_test.cpp
 )
 list(TRANSFORM NUVELTO_RULE_TEST_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 set(NUVELTO_RULE_TEST_LIBS

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/system/handles.h"
@@ -14,6 +13,7 @@ namespace platform {
 static_assert(kRegistrySuccess == ERROR_SUCCESS);
 static_assert(kRegistryNoValue == ERROR_FILE_NOT_FOUND);
 static_assert(kRegistryNotAString == ERROR_UNSUPPORTED_TYPE);
+static_assert(kRegistryString == REG_SZ && kRegistryExpandString == REG_EXPAND_SZ);
 
 namespace {
 
@@ -65,11 +65,7 @@ RegistryResult TRegistry::ReadString(const std::string& name, std::string& text)
   std::vector<BYTE> data;
   const LONG result = QueryValue(key_->handle.Get(), name, type, data);
   if (result != ERROR_SUCCESS) return result;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return kRegistryNotAString;
-  const auto* begin = reinterpret_cast<const char*>(data.data());
-  const void* zero = std::memchr(begin, 0, data.size());
-  text.assign(begin, zero ? static_cast<const char*>(zero) - begin : data.size());
-  return kRegistrySuccess;
+  return StringOfValue(type, data.data(), data.size(), text);
 }
 
 std::optional<std::vector<unsigned char>> TRegistry::ReadBinary(const std::string& name) const {

@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/system/registry_rules.h"
 
-// Results of the registry calls: the system's codes for the outcomes that
-// callers tell apart, named here so that callers need no system header.
-using RegistryResult = long;
-inline constexpr RegistryResult kRegistrySuccess = 0;        // ERROR_SUCCESS
-inline constexpr RegistryResult kRegistryNoValue = 2;        // ERROR_FILE_NOT_FOUND
-inline constexpr RegistryResult kRegistryNotAString = 1630;  // ERROR_UNSUPPORTED_TYPE
+namespace platform {
 
 class TRegistry {
  public:
@@ -31,16 +26,10 @@ class TRegistry {
   RegistryResult OpenKeyReadOnly(const std::string& path);
 
   // Reads a string value of the open key: queries its type and size, then
-  // its data into a buffer of exactly that size.
-  //   kRegistrySuccess     TEXT holds the data up to its first zero byte, or
-  //                        all of it when it has none; REG_SZ and
-  //                        REG_EXPAND_SZ alike, taken as stored (not
-  //                        expanded)
-  //   kRegistryNoValue     no key is open, there is no such value, or it
-  //                        holds 0 bytes, whatever its type
-  //   kRegistryNotAString  the value holds data of another type
-  //   any other code       what the data query returned
-  // TEXT is left as it was on every result but kRegistrySuccess.
+  // its data into a buffer of exactly that size, and takes it as
+  // StringOfValue does. kRegistryNoValue too when no key is open or there is
+  // no such value; any other code is what the data query returned. TEXT is
+  // left as it was on every result but kRegistrySuccess.
   RegistryResult ReadString(const std::string& name, std::string& text) const;
 
   // For values that callers only take when they are usable, with no message
