@@ -11,7 +11,7 @@
 #include "platform/system/errors.h"
 #include "probe/modes.h"
 #include "probe/probe.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
 #include "window_reader/process_memory.h"
 
 namespace bench {

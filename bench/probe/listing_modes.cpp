@@ -7,7 +7,7 @@
 
 #include "probe/modes.h"
 #include "probe/probe.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace bench {
 

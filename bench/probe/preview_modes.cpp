@@ -7,8 +7,8 @@
 
 #include "probe/modes.h"
 #include "probe/probe.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/screen.h"
 
 namespace bench {
 namespace {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "window_reader/gui.h"
+#include "window_reader/message_box.h"
 #include "window_reader/picker_geometry.h"
+#include "window_reader/report_text.h"
+#include "window_reader/window_info.h"
 
 namespace bench {
 

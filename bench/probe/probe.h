@@ -1,7 +1,7 @@
 // What the modes of bench_probe.exe share: the clock and the result lines,
 // the end on an error, the program as a process, and choosing an entry in it
 // while watching its preview box on the screen. Finding and reading another
-// process's windows is the shared window reader (tools/window_reader/gui.h).
+// process's windows is the shared window reader (tools/window_reader/).
 #pragma once
 
 #include <windows.h>

@@ -20,7 +20,8 @@
 #include "support/desktop_picture.h"
 #include "support/fixtures.h"
 #include "support/picker.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

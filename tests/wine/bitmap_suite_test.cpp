@@ -16,8 +16,10 @@
 
 #include "support/folders.h"
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -12,7 +12,8 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -20,7 +20,7 @@
 #include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 namespace {

@@ -15,9 +15,11 @@
 #include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/text_ink.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
 #include "window_reader/process_handle.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
+#include "window_reader/screen.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 
 #include "support/fixtures.h"
 #include "support/picker.h"
-#include "window_reader/gui.h"
+#include "window_reader/screen.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

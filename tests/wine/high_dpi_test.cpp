@@ -21,7 +21,10 @@
 #include "support/registry_values.h"
 #include "support/screen_dpi.h"
 #include "support/text_ink.h"
-#include "window_reader/gui.h"
+#include "window_reader/message_box.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -12,7 +12,11 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/input.h"
+#include "window_reader/report_text.h"
+#include "window_reader/screen.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

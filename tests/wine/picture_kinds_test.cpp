@@ -21,7 +21,7 @@
 #include "support/file_bytes.h"
 #include "support/owners.h"
 #include "support/picture_files.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
 
 namespace wine_test {
 

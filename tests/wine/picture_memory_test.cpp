@@ -27,8 +27,9 @@
 #include "support/picture_files.h"
 #include "support/preview_box.h"
 #include "support/program_texts.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 

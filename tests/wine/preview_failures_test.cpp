@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
+#include "window_reader/waiting.h"
 
 namespace wine_test {
 

@@ -11,7 +11,7 @@
 
 #include "platform/system/handles.h"
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

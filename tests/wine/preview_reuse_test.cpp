@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
 
 namespace wine_test {
 

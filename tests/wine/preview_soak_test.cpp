@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "support/preview_test.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_handle.h"
 #include "window_reader/process_memory.h"
 

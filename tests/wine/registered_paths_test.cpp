@@ -13,7 +13,6 @@
 #include "support/registry_values.h"
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
-#include "window_reader/gui.h"
 
 namespace wine_test {
 namespace {

@@ -17,8 +17,14 @@
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
 #include "support/text_ink.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
+#include "window_reader/input.h"
+#include "window_reader/message_box.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
+#include "window_reader/screen.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -17,7 +17,8 @@
 #include "support/picture_files.h"
 #include "support/preview_box.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

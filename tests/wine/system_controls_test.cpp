@@ -20,8 +20,12 @@
 #include "support/picker.h"
 #include "support/preview_box.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/input.h"
+#include "window_reader/message_box.h"
 #include "window_reader/process_handle.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

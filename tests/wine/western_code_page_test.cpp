@@ -11,7 +11,8 @@
 #include "support/picker.h"
 #include "support/program_texts.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/screen.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

@@ -24,7 +24,10 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/message_dialog.h"
 #include "support/program_texts.h"
-#include "window_reader/gui.h"
+#include "window_reader/message_box.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

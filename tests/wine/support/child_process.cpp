@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
 
 namespace wine_test {
 

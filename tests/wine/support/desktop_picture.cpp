@@ -19,7 +19,7 @@
 #include "support/child_process.h"
 #include "support/desktop_picture.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/waiting.h"
 
 namespace wine_test {
 

@@ -7,7 +7,7 @@
 #include "platform/system/handles.h"
 #include "support/ansi_text.h"
 #include "support/folders.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 

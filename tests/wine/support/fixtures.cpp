@@ -7,7 +7,7 @@
 #include "support/folders.h"
 #include "support/picture_files.h"
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 

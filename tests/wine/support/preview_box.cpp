@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
+#include "window_reader/screen.h"
+#include "window_reader/waiting.h"
 
 namespace wine_test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/handles.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ansi_text.h"
-#include "window_reader/gui.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "support/registry_values.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_handle.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

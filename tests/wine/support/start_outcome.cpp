@@ -3,8 +3,10 @@
 #include "support/desktop_picture.h"
 #include "support/picker.h"
 #include "support/program_texts.h"
-#include "window_reader/gui.h"
 #include "window_reader/process_memory.h"
+#include "window_reader/report_text.h"
+#include "window_reader/screen.h"
+#include "window_reader/window_info.h"
 
 namespace wine_test {
 

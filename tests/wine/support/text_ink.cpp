@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "window_reader/screen.h"
+
 namespace wine_test {
 
 // Reading the program's windows from outside: the shared window reader.

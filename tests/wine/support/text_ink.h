@@ -11,7 +11,7 @@
 
 #include "platform/system/device_context.h"
 #include "platform/system/handles.h"
-#include "window_reader/gui.h"
+#include "window_reader/canvas.h"
 
 namespace wine_test {
 
