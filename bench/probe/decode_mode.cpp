@@ -9,6 +9,7 @@
 
 #include "platform/pictures/jpeg_reader.h"
 #include "platform/system/errors.h"
+#include "platform/system/handles.h"
 #include "probe/modes.h"
 #include "probe/probe.h"
 #include "window_reader/canvas.h"
@@ -44,14 +45,17 @@ std::size_t WorkingSet(bool peak) {
 // bitmap of the target's size first (same format, so GDI need not convert the
 // whole source), then BitBlt that small bitmap into the target.
 int DecodeMode(const std::wstring& path, int runs, const std::wstring& variant) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) Die("cannot open the file");
-  LARGE_INTEGER size;
-  GetFileSizeEx(file, &size);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-  DWORD read = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(file);
+  std::vector<std::uint8_t> bytes;
+  {
+    const platform::UniqueFile file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) Die("cannot open the file");
+    LARGE_INTEGER size;
+    GetFileSizeEx(file.Get(), &size);
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  }
 
   // The target: a 32-bit bitmap the size of the fitted picture, the format
   // of the window surface Wine paints into on a 24-bit X screen.

@@ -5,22 +5,23 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/system/handles.h"
 #include "probe/modes.h"
 #include "probe/probe.h"
 #include "window_reader/report_text.h"
+#include "window_reader/this_process.h"
 
 namespace bench {
 
 std::size_t ListFolder(const std::wstring& folder) {
   const std::string pattern = window_reader::Narrow(folder) + "\\*";
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
+  const platform::UniqueFind find(FindFirstFileA(pattern.c_str(), &data));
+  if (!find) return 0;
   std::size_t count = 0;
   do {
     ++count;
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+  } while (FindNextFileA(find.Get(), &data));
   return count;
 }
 
@@ -47,8 +48,7 @@ int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs) {
     }
     program.Close(form);
   }
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring self = window_reader::PathOfThisProgram();
   std::size_t entries = 0;
   for (int run = -1; run < runs; ++run) {
     Program lister(self, L"list-quiet \"" + folder + L"\"");

@@ -61,30 +61,17 @@ void DieOnErrorBox(DWORD process_id) {
   ExitProcess(1);
 }
 
-Program::Program(const std::wstring& exe, const std::wstring& arguments) {
-  std::wstring command = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  started_ = Now();
-  if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
-    Die("CreateProcess failed");
-  }
-}
-
-Program::~Program() {
-  if (process_.hProcess) {
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-  }
+Program::Program(const std::wstring& exe, const std::wstring& arguments)
+    : started_(Now()), process_(window_reader::StartProcess(exe, {arguments, {}})) {
+  if (!process_.Started()) Die("CreateProcess failed");
 }
 
 HWND Program::WaitForForm() {
   const double deadline = Now() + kPatienceMs;
   for (;;) {
-    if (const HWND form = VisibleTopLevel(process_.dwProcessId, L"TForm1")) return form;
-    DieOnErrorBox(process_.dwProcessId);
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) Die("the program ended before its window showed");
+    if (const HWND form = VisibleTopLevel(process_.Id(), L"TForm1")) return form;
+    DieOnErrorBox(process_.Id());
+    if (process_.WaitForExit(0)) Die("the program ended before its window showed");
     if (Now() > deadline) Die("no window in time");
     Sleep(1);
   }
@@ -92,7 +79,7 @@ HWND Program::WaitForForm() {
 
 void Program::Close(HWND form) {
   PostMessageW(form, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) Die("the program did not end after WM_CLOSE");
+  if (!process_.WaitForExit(30000)) Die("the program did not end after WM_CLOSE");
 }
 
 Form PartsOf(HWND form) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "window_reader/child_process.h"
+
 namespace bench {
 
 // How long a wait lasts before the probe gives up.
@@ -27,17 +29,17 @@ void PrintResult(const char* label, const std::vector<double>& values);
 void DieOnErrorBox(DWORD process_id);
 
 // One started program, ended when the object goes out of scope and it is
-// still running.
+// still running (window_reader::ChildProcess).
 class Program {
  public:
+  // Starts EXE with ARGUMENTS after its quoted path; ends the probe when it
+  // does not start.
   explicit Program(const std::wstring& exe, const std::wstring& arguments = {});
-  ~Program();
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
 
+  // When it was started: just before CreateProcess.
   double Started() const { return started_; }
-  HANDLE Handle() const { return process_.hProcess; }
-  DWORD ProcessId() const { return process_.dwProcessId; }
+  HANDLE Handle() const { return process_.Handle(); }
+  DWORD ProcessId() const { return process_.Id(); }
 
   // The form once visible; polls every millisecond.
   HWND WaitForForm();
@@ -45,8 +47,9 @@ class Program {
   void Close(HWND form);
 
  private:
-  PROCESS_INFORMATION process_{};
-  double started_ = 0;
+  // Taken first: the start is timed from just before the process is made.
+  double started_;
+  window_reader::ChildProcess process_;
 };
 
 // The program's form and its combo box.

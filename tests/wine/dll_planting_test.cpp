@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "planting/planted.h"
-#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/start_child.h"
 #include "window_reader/report_text.h"
+#include "window_reader/this_process.h"
 
 namespace wine_test {
 namespace {

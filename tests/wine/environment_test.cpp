@@ -12,20 +12,21 @@
 #include <vector>
 
 #include "platform/system/handles.h"
-#include "support/child_process.h"
 #include "support/fixtures.h"
+#include "support/start_child.h"
 #include "support/text_ink.h"
 #include "window_reader/canvas.h"
-#include "window_reader/process_handle.h"
+#include "window_reader/owners.h"
 #include "window_reader/process_memory.h"
 #include "window_reader/report_text.h"
 #include "window_reader/screen.h"
+#include "window_reader/this_process.h"
 
 namespace {
 
+using window_reader::DirectoryOfThisProgram;
+using window_reader::EnvironmentVariable;
 using wine_test::CreateUiFont;
-using wine_test::DirectoryOfThisProgram;
-using wine_test::EnvironmentVariable;
 using wine_test::RunAndWait;
 using wine_test::SelectedFont;
 

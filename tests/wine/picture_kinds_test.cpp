@@ -19,9 +19,9 @@
 #include "platform/system/handles.h"
 #include "platform/system/texts.h"
 #include "support/file_bytes.h"
-#include "support/owners.h"
 #include "support/picture_files.h"
 #include "window_reader/canvas.h"
+#include "window_reader/owners.h"
 
 namespace wine_test {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/preview_test.h"
-#include "window_reader/process_handle.h"
+#include "window_reader/owners.h"
 #include "window_reader/process_memory.h"
 
 namespace wine_test {

@@ -10,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/fixtures.h"
 #include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "window_reader/report_text.h"
+#include "window_reader/this_process.h"
 #include "window_reader/window_info.h"
 
 namespace wine_test {
 namespace {
 
+using window_reader::EnvironmentVariable;
 using window_reader::Narrow;
 using window_reader::WindowText;
 

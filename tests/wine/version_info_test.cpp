@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/owners.h"
+#include "window_reader/owners.h"
 
 namespace wine_test {
 namespace {
@@ -60,7 +60,7 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
 }
 
 TEST(VersionInfo, IconIs32By32With16Colours) {
-  const UniqueModule program(LoadLibraryExW(NUVELTO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  const window_reader::UniqueModule program(LoadLibraryExW(NUVELTO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(program);
   const HRSRC group = FindResourceW(program.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
   ASSERT_TRUE(group) << "no icon group 1";

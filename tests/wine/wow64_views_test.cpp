@@ -16,17 +16,18 @@
 
 #include "common/image_cache_value.h"
 #include "platform/system/handles.h"
-#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/start_outcome.h"
-#include "window_reader/process_handle.h"
+#include "window_reader/owners.h"
+#include "window_reader/this_process.h"
 
 namespace wine_test {
 namespace {
 
 using namespace std::string_literals;
+using window_reader::EnvironmentVariable;
 
 constexpr COLORREF kAlpha = RGB(0, 160, 0), kSea = RGB(0, 64, 192), kAutumn = RGB(224, 96, 0);
 constexpr wchar_t kImageCache[] = L"TranscodedImageCache";

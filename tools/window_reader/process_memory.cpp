@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "window_reader/process_handle.h"
+#include "window_reader/owners.h"
 
 namespace window_reader {
 namespace {

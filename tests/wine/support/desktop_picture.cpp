@@ -16,9 +16,10 @@
 #include <string>
 
 #include "platform/system/handles.h"
-#include "support/child_process.h"
 #include "support/desktop_picture.h"
 #include "support/registry_values.h"
+#include "window_reader/child_process.h"
+#include "window_reader/this_process.h"
 #include "window_reader/waiting.h"
 
 namespace wine_test {

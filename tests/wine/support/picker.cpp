@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "support/program_texts.h"
+#include "support/start_child.h"
 #include "window_reader/message_box.h"
 #include "window_reader/report_text.h"
 #include "window_reader/waiting.h"

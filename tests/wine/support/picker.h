@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/child_process.h"
+#include "window_reader/child_process.h"
 #include "window_reader/picker_geometry.h"
 
 namespace wine_test {
@@ -23,7 +23,7 @@ using window_reader::kSkyBlue;
 
 // One run of nuvelto.exe. The process is ended (TerminateProcess) when the
 // object goes out of scope and it is still running, so a failing test never
-// leaves a program behind (ChildProcess).
+// leaves a program behind (window_reader::ChildProcess).
 class RunningPicker {
  public:
   // Starts the program with ARGUMENTS appended to its quoted path, exactly as
@@ -36,7 +36,7 @@ class RunningPicker {
   };
   explicit RunningPicker(const CommandLine& command_line);
   // Starts PROGRAM (a copy of nuvelto.exe, say) as START says.
-  RunningPicker(const std::wstring& program, const ChildStart& start);
+  RunningPicker(const std::wstring& program, const window_reader::ChildStart& start);
   RunningPicker(const RunningPicker&) = delete;
   RunningPicker& operator=(const RunningPicker&) = delete;
 
@@ -60,7 +60,7 @@ class RunningPicker {
  private:
   // What the process shows now, for failure messages.
   std::string State() const;
-  ChildProcess process_;
+  window_reader::ChildProcess process_;
 };
 
 // The program's windows: the application window, the form and the form's

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/registry_values.h"
-#include "window_reader/process_handle.h"
+#include "window_reader/owners.h"
 #include "window_reader/window_info.h"
 
 namespace wine_test {
