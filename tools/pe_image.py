@@ -1,13 +1,14 @@
 """The headers, data directories and sections of a PE32 or PE32+ image, read
-straight from its bytes, its version resource, its checksum and its
-Authenticode certificate table: for the build checks that look inside the
-programs (tests/build/) and for the release archive, which takes its version
-from the programs and ships them signed where there is a signature
+straight from its bytes, its import table, its version resource, its checksum
+and its Authenticode certificate table: for the build checks that look inside
+the programs (tests/build/) and for the release archive, which takes its
+version from the programs and ships them signed where there is a signature
 (scripts/lib/release.py, scripts/lib/signatures.py).
 
 Raises NotPe when the bytes are no PE image, or its headers are cut short.
 """
 
+import collections
 import struct
 
 MACHINE_I386, MACHINE_AMD64 = 0x14C, 0x8664
@@ -17,11 +18,18 @@ RT_VERSION = 16
 VS_FIXEDFILEINFO_SIGNATURE = 0xFEEF04BD
 # Data directory indexes.
 EXPORT_DIRECTORY, RESOURCE_DIRECTORY, SECURITY_DIRECTORY, BASE_RELOCATION_DIRECTORY = 0, 2, 4, 5
+IMPORT_DIRECTORY = 1
 DEBUG_DIRECTORY, LOAD_CONFIG_DIRECTORY = 6, 10
 
 
 class NotPe(Exception):
     pass
+
+
+# One imported function: the DLL as the import table names it, and either
+# its NAME (with the HINT, the loader's first guess of its index in the DLL's
+# export names) or, imported by ordinal, NAME None and its ORDINAL.
+Import = collections.namedtuple("Import", "dll name hint ordinal")
 
 
 def u16(data, at):
@@ -83,6 +91,10 @@ class Image:
             raise NotPe(f"unknown optional header magic {self.magic:#x}")
         self.checksum_at = optional + 64
         self.checksum = u32(data, self.checksum_at)
+        self.subsystem = u16(data, optional + 68)
+        # MajorSubsystemVersion and MinorSubsystemVersion: the oldest system
+        # whose loader starts the program.
+        self.subsystem_version = (u16(data, optional + 48), u16(data, optional + 50))
         self.dll_characteristics = u16(data, optional + 70)
         self.directories_at = directories
         count = u32(data, directories - 4)
@@ -117,6 +129,63 @@ class Image:
                 at = address - section.address
                 return section.bytes[at : at + size]
         return None
+
+    def string_at(self, address):
+        """The NUL-terminated ASCII string at relative virtual ADDRESS; raises
+        NotPe when it does not end inside the section's bytes in the file."""
+        for section in self.sections:
+            if section.address <= address < section.address + len(section.bytes):
+                at = address - section.address
+                end = section.bytes.find(b"\0", at)
+                if end == -1:
+                    break
+                return section.bytes[at:end].decode("ascii", "replace")
+        raise NotPe(f"no string at address {address:#x} in the sections' bytes")
+
+    def imports(self):
+        """The import table as the loader reads it, in its order: an Import for
+        each function of each DLL, or [] when the image imports nothing.
+
+        IMAGE_IMPORT_DESCRIPTOR is 20 bytes (lookup table, time stamp,
+        forwarder chain, DLL name, address table); one whose three addresses
+        are zero ends the list. The lookup table has an entry of a pointer's
+        size (4 bytes in PE32, 8 in PE32+) per function and a zero entry at
+        its end: with the top bit set, the low 16 bits are an ordinal; else
+        the low 31 bits are the address of a hint (16 bits) and the name. A
+        linker that leaves the lookup table out has the address table, which
+        holds the same entries in the file, read instead. Raises NotPe when
+        a part of the table is not in the file."""
+        found = self.directory(IMPORT_DIRECTORY)
+        if found is None:
+            return []
+        size, pattern = (8, "<Q") if self.magic == PE32_PLUS_MAGIC else (4, "<I")
+        by_ordinal = 1 << (8 * size - 1)
+
+        def block(address, length, what):
+            data = self.read(address, length)
+            if data is None:
+                raise NotPe(f"the import table's {what} at {address:#x} is not in the file")
+            return data
+
+        table = []
+        descriptor = found[0]
+        while True:
+            lookup, _, _, name, addresses = struct.unpack("<5I", block(descriptor, 20, "descriptor"))
+            if (lookup, name, addresses) == (0, 0, 0):
+                return table
+            dll = self.string_at(name)
+            entry = lookup or addresses
+            while True:
+                (value,) = struct.unpack(pattern, block(entry, size, f"entry of {dll}"))
+                if value == 0:
+                    break
+                if value & by_ordinal:
+                    table.append(Import(dll, None, None, value & 0xFFFF))
+                else:
+                    hint_at = value & 0x7FFFFFFF
+                    table.append(Import(dll, self.string_at(hint_at + 2), u16(block(hint_at, 2, "hint"), 0), None))
+                entry += size
+            descriptor += 20
 
     def computed_checksum(self):
         """The PE image checksum: 16-bit one's-complement-style sum of the file

@@ -20,9 +20,10 @@ loader refuses a program before it runs when one of its imports is missing:
     list of (<dll>.txt, one exported name a line), and every function
     imported by name is in its DLL's list.
 
-The import table is read from the architecture's MinGW-w64 `objdump -p`.
-Prints what it found, one line for each fault naming the DLL and the
-function; exits 1 on a fault, 2 when the file or the tool cannot be read.
+The headers and the import table are read from the file's bytes by the
+one PE reader, tools/pe_image.py. Prints what it found, one line for each
+fault naming the DLL and the function; exits 1 on a fault, 2 when the file
+cannot be read or is no PE image, or its import table is not in the file.
 
 With --must-refuse the check is run on a program that imports DLL!NAME,
 which the oldest system lacks: it passes when the check fails and names
@@ -31,28 +32,29 @@ With --must-refuse DLL (no function) it must name DLL as no KnownDLL.
 """
 
 import os
-import re
-import subprocess
 import sys
+
+# The one PE reader, shared with the other build checks and the release script.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pe_image import MACHINE_AMD64, MACHINE_I386, PE32_MAGIC, PE32_PLUS_MAGIC, Image, NotPe  # noqa: E402
 
 GUI_SUBSYSTEM = 2
 
 
 class Arch:
-    def __init__(self, objdump, package, file_format, magic, subsystem_version, system):
-        self.objdump = objdump
-        self.package = package
-        self.file_format = file_format
+    def __init__(self, machine, magic, subsystem_version, system):
+        self.machine = machine
         self.magic = magic
         self.subsystem_version = subsystem_version
         self.system = system
 
 
 ARCHES = {
-    "x86_64": Arch("x86_64-w64-mingw32-objdump", "binutils-mingw-w64-x86-64", "pei-x86-64", "020b", (5, 2),
-                   "NT 5.2"),
-    "i386": Arch("i686-w64-mingw32-objdump", "binutils-mingw-w64-i686", "pei-i386", "010b", (5, 1), "NT 5.1"),
+    "x86_64": Arch(MACHINE_AMD64, PE32_PLUS_MAGIC, (5, 2), "NT 5.2"),
+    "i386": Arch(MACHINE_I386, PE32_MAGIC, (5, 1), "NT 5.1"),
 }
+MACHINE_NAMES = {MACHINE_AMD64: "x86-64", MACHINE_I386: "i386"}
+IMAGE_KINDS = {PE32_PLUS_MAGIC: "PE32+", PE32_MAGIC: "PE32"}
 KNOWN_DLLS = ("kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll")
 
 
@@ -60,49 +62,20 @@ class Unreadable(Exception):
     pass
 
 
-def dump(exe, arch):
+def kind(machine, magic):
+    """"x86-64, PE32+", say; the numbers where they are neither i386 nor x86-64."""
+    return (f"{MACHINE_NAMES.get(machine, f'machine {machine:#x}')}, "
+            f"{IMAGE_KINDS.get(magic, f'optional header magic {magic:#x}')}")
+
+
+def read_image(exe):
     try:
-        result = subprocess.run([arch.objdump, "-p", exe], capture_output=True, text=True, errors="replace")
-    except FileNotFoundError:
-        raise Unreadable(f"{arch.objdump} not found (package {arch.package})")
-    if result.returncode != 0:
-        raise Unreadable(f"{arch.objdump} -p {exe} failed: {result.stderr.strip()}")
-    return result.stdout
-
-
-def header_fields(text):
-    fields = {}
-    for line in text.splitlines():
-        match = re.match(r"^(Magic|Subsystem|MajorSubsystemVersion|MinorSubsystemVersion)\s+(\S+)", line)
-        if match:
-            fields[match.group(1)] = match.group(2)
-    match = re.search(r"file format (\S+)", text)
-    fields["format"] = match.group(1) if match else ""
-    return fields
-
-
-def imports(text):
-    """[(dll, name or None for an import by ordinal)] in table order."""
-    found = []
-    dll = None
-    in_table = False
-    for line in text.splitlines():
-        if line.startswith("The Import Tables"):
-            in_table = True
-            continue
-        if in_table and line and not line[0].isspace():
-            in_table = False
-        if not in_table:
-            continue
-        match = re.match(r"^\tDLL Name: (.+?)\s*$", line)
-        if match:
-            dll = match.group(1)
-            continue
-        # "\tvma  hint  name" for a name, "\tvma  ordinal  <none>" for an ordinal.
-        match = re.match(r"^\t[0-9a-fA-F]+\s+([0-9a-fA-F]+)\s+(\S+)", line)
-        if dll and match:
-            found.append((dll, None if match.group(2) == "<none>" else match.group(2)))
-    return found
+        with open(exe, "rb") as f:
+            return Image(f.read())
+    except OSError as error:
+        raise Unreadable(f"cannot read {exe}: {error.strerror}")
+    except NotPe as error:
+        raise Unreadable(f"{exe}: {error}")
 
 
 def known_dll_fault():
@@ -111,19 +84,21 @@ def known_dll_fault():
 
 
 def faults(exe, arch, lists):
-    text = dump(exe, arch)
+    image = read_image(exe)
     problems = []
-    fields = header_fields(text)
-    if fields["format"] != arch.file_format or fields.get("Magic") != arch.magic:
-        problems.append(f"machine: {fields['format'] or 'unknown'} (magic {fields.get('Magic')}), "
-                        f"not {arch.file_format} (magic {arch.magic})")
-    if int(fields.get("Subsystem", "0"), 16) != GUI_SUBSYSTEM:
-        problems.append(f"subsystem: {fields.get('Subsystem')}, not the Windows GUI ({GUI_SUBSYSTEM})")
-    version = (int(fields.get("MajorSubsystemVersion", "0")), int(fields.get("MinorSubsystemVersion", "0")))
+    found = kind(image.machine, image.magic)
+    if (image.machine, image.magic) != (arch.machine, arch.magic):
+        problems.append(f"machine: {found}, not {kind(arch.machine, arch.magic)}")
+    if image.subsystem != GUI_SUBSYSTEM:
+        problems.append(f"subsystem: {image.subsystem}, not the Windows GUI ({GUI_SUBSYSTEM})")
+    version = image.subsystem_version
     if version != arch.subsystem_version:
         problems.append("subsystem version: %d.%02d, not %d.%02d" % (version + arch.subsystem_version))
 
-    table = imports(text)
+    try:
+        table = [(entry.dll, entry.name) for entry in image.imports()]
+    except NotPe as error:
+        raise Unreadable(f"{exe}: {error}")
     if not table:
         problems.append("no import table found")
     exported = {}
@@ -143,7 +118,7 @@ def faults(exe, arch, lists):
             problems.append(f"{dll}: {name} is not exported by {arch.system}")
     dlls = sorted(set(dll for dll, _ in table))
     print(f"{exe}: {len(table)} imports from {len(dlls)} DLLs ({', '.join(dlls)}), "
-          f"subsystem version {version[0]}.{version[1]:02d}, {fields['format']}")
+          f"subsystem version {version[0]}.{version[1]:02d}, {found}")
     return problems
 
 
