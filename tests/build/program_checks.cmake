@@ -16,6 +16,10 @@
 #   build.PREFIXimports_refuse_comctl32
 #                             ... and comctl32_call.exe, naming COMCTL32 as no
 #                             KnownDLL
+#   build.PREFIXpe_imports    the PE reader that those checks use reads the
+#                             import table right: on images made byte by byte
+#                             (PE32 and PE32+, by name and by ordinal), and on
+#                             EXE and the two refused programs as objdump does
 #   build.PREFIXhardening     EXE has what the compiler and linker can give
 #                             against attacks (ASLR with relocations, NX,
 #                             high-entropy VA or NO_SEH by machine,
@@ -41,6 +45,10 @@ function(nuvelto_program_checks prefix arch exe refused_program refused_import)
   add_test(NAME build.${prefix}imports_refuse_comctl32
     COMMAND Python3::Interpreter "${_check}" --must-refuse COMCTL32.dll ${arch}
             "${_program_dir}/comctl32_call.exe" "${_nt5_exports}")
+  add_test(NAME build.${prefix}pe_imports
+    COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tests/build/pe_imports_test.py" ${arch} "${exe}"
+            "${_program_dir}/${refused_program}.exe" "${_program_dir}/comctl32_call.exe")
+  set_tests_properties(build.${prefix}pe_imports PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME build.${prefix}hardening COMMAND Python3::Interpreter "${_hardening}" "${exe}")
   add_test(NAME build.${prefix}hardening_refuses_gaps
     COMMAND Python3::Interpreter "${_hardening}" --refuse-listed "${_program_dir}/hardening_gaps.txt")
