@@ -11,8 +11,11 @@ that the build used, and what their link maps say is in them (release.py).
 
 import os
 import re
+import sys
 
-import link_map
+# The one link-map reader, beside the PE reader in tools/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import link_map  # noqa: E402
 
 IJG_SENTENCE = "This software is based in part on the work of the Independent JPEG Group."
 LIBJPEG_DOCS = os.path.join("share", "doc", "libjpeg-turbo")

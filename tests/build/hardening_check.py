@@ -47,10 +47,11 @@ import re
 import struct
 import sys
 
-# The one PE reader, shared with the release script.
+# The one PE reader and the one link-map reader, shared with the release script.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from pe_image import (BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY, MACHINE_AMD64, MACHINE_I386, PE32_MAGIC,
-                      PE32_PLUS_MAGIC, Image, NotPe, u32)
+from link_map import LinkMap  # noqa: E402
+from pe_image import (BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY, MACHINE_AMD64, MACHINE_I386,  # noqa: E402
+                      PE32_MAGIC, PE32_PLUS_MAGIC, Image, NotPe, u32)
 
 PROPERTIES = (
     "dynamic-base",
@@ -74,47 +75,6 @@ SEH_CHAIN_WRITE = re.compile(rb"\x64\xa3\x00\x00\x00\x00|\x64[\x89\x8f][\x05\x0d
 
 class Unreadable(Exception):
     pass
-
-
-class LinkMap:
-    """What the check needs from a GNU ld map: the output .text section and,
-    for each input section, its address, size and object; for each symbol,
-    its address and the input section it is in."""
-
-    def __init__(self, text):
-        self.output_text = None
-        self.symbols = {}
-        pending_name = None
-        current = None
-        in_memory_map = False
-        for line in text.splitlines():
-            if line.startswith("Linker script and memory map"):
-                in_memory_map = True
-                continue
-            if not in_memory_map:
-                continue
-            match = re.match(r"^(\.\S+)\s+0x([0-9a-fA-F]+)\s+0x([0-9a-fA-F]+)", line)
-            if match:
-                if match.group(1) == ".text" and self.output_text is None:
-                    self.output_text = (int(match.group(2), 16), int(match.group(3), 16))
-                current = None
-                continue
-            # An input section: " .name 0xADDRESS 0xSIZE object", the name
-            # alone on its line when it is long.
-            match = re.match(r"^ (\S+)\s*$", line)
-            if match and not match.group(1).startswith("0x") and not match.group(1).startswith("*"):
-                pending_name = match.group(1)
-                continue
-            match = re.match(r"^ (\S+)?\s+0x([0-9a-fA-F]+)\s+0x([0-9a-fA-F]+)\s+(\S.*)$", line)
-            if match and (match.group(1) or pending_name):
-                name = match.group(1) or pending_name
-                current = (name, int(match.group(2), 16), int(match.group(3), 16), match.group(4).strip())
-                pending_name = None
-                continue
-            pending_name = None
-            match = re.match(r"^\s+0x([0-9a-fA-F]+)\s+(\S+)\s*$", line)
-            if match and current is not None:
-                self.symbols.setdefault(match.group(2), (int(match.group(1), 16), current))
 
 
 def stack_protector_fault(image, map_path):

@@ -44,7 +44,6 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
 import link_map  # noqa: E402
 from pe_image import SECURITY_DIRECTORY, Image, NotPe, version_text  # noqa: E402
 
