@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
 #include "platform/system/errors.h"
 #include "platform/system/handles.h"
 #include "probe/modes.h"

@@ -5,7 +5,8 @@ Checks that the source folders of ROOT/src include only what their layer
 may use (the layer map in the README and each folder's CMakeLists.txt):
 
   platform/system/    platform/system/
-  platform/pictures/  platform/pictures/, platform/system/
+  platform/formats/   platform/formats/, platform/system/
+  platform/pictures/  platform/pictures/, platform/formats/, platform/system/
   platform/toolkit/   platform/
   catalogue/          catalogue/, platform/
   apply/              apply/, catalogue/, platform/
@@ -29,7 +30,8 @@ import sys
 
 ALLOWED = {
     "platform/system": ("platform/system/",),
-    "platform/pictures": ("platform/pictures/", "platform/system/"),
+    "platform/formats": ("platform/formats/", "platform/system/"),
+    "platform/pictures": ("platform/pictures/", "platform/formats/", "platform/system/"),
     "platform/toolkit": ("platform/",),
     "catalogue": ("catalogue/", "platform/"),
     "apply": ("apply/", "catalogue/", "platform/"),

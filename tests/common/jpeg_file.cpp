@@ -8,6 +8,13 @@
 namespace test_files {
 
 Bytes EncodeJpeg(const JpegSamples& picture, bool progressive, int quality) {
+  JpegEncoding encoding;
+  encoding.progressive = progressive;
+  encoding.quality = quality;
+  return EncodeJpeg(picture, encoding);
+}
+
+Bytes EncodeJpeg(const JpegSamples& picture, const JpegEncoding& encoding) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -32,8 +39,13 @@ Bytes EncodeJpeg(const JpegSamples& picture, bool progressive, int quality) {
       break;
   }
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
+  jpeg_set_quality(&info, encoding.quality, TRUE);
+  if (picture.colours == JpegColours::kRgb) {
+    info.comp_info[0].h_samp_factor = encoding.horizontal_sampling;
+    info.comp_info[0].v_samp_factor = encoding.vertical_sampling;
+  }
+  info.restart_in_rows = encoding.restart_rows;
+  if (encoding.progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   const std::size_t row_size = static_cast<std::size_t>(picture.width) * info.input_components;
   while (info.next_scanline < info.image_height) {

@@ -18,7 +18,20 @@ struct JpegSamples {
   Bytes samples{};
 };
 
-// The picture at QUALITY, baseline or progressive.
+// How a picture is encoded: the sampling of its first component (2 x 2 is
+// 4:2:0, 2 x 1 4:2:2, 1 x 2 4:4:0, 1 x 1 4:4:4; the others are 1 x 1),
+// progressive or baseline, and a restart marker every RESTART_ROWS rows of
+// blocks (0 for none).
+struct JpegEncoding {
+  bool progressive = false;
+  int quality = 95;
+  int horizontal_sampling = 2;
+  int vertical_sampling = 2;
+  int restart_rows = 0;
+};
+
+Bytes EncodeJpeg(const JpegSamples& picture, const JpegEncoding& encoding);
+// The picture at QUALITY, baseline or progressive, 4:2:0.
 Bytes EncodeJpeg(const JpegSamples& picture, bool progressive, int quality = 95);
 
 }  // namespace test_files

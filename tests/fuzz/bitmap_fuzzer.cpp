@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "check.h"
-#include "platform/pictures/bitmap_reader.h"
-#include "platform/pictures/picture_size.h"
+#include "platform/formats/bitmap_reader.h"
+#include "platform/formats/picture_size.h"
 #include "platform/system/errors.h"
 
 namespace {

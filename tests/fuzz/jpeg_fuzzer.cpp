@@ -16,9 +16,9 @@
 #include <jpeglib.h>
 
 #include "check.h"
-#include "platform/pictures/bitmap_reader.h"
-#include "platform/pictures/jpeg_reader.h"
-#include "platform/pictures/picture_size.h"
+#include "platform/formats/bitmap_reader.h"
+#include "platform/formats/jpeg_reader.h"
+#include "platform/formats/picture_size.h"
 #include "platform/system/errors.h"
 
 namespace {

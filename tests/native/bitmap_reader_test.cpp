@@ -1,4 +1,4 @@
-#include "platform/pictures/bitmap_reader.h"
+#include "platform/formats/bitmap_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pictures/fit.h"
+#include "platform/formats/fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/jpeg_file.h"
@@ -177,3 +179,101 @@ TEST(JpegReader, AnnouncedSizeBeyondMemoryIsRefused) {
 }
 
 }  // namespace
+
+// Rows handed over by DecodeJpegRows, each as it came.
+class CollectedRows : public platform::JpegRows {
+ public:
+  explicit CollectedRows(std::vector<int> wanted) : wanted_(std::move(wanted)) {}
+  void Begin(const platform::JpegLayout& l) override {
+    layout = l;
+    ++begun;
+  }
+  int NextWanted(int row) const override {
+    for (const int w : wanted_) {
+      if (w >= row) return w;
+    }
+    return layout.height;
+  }
+  void Take(int row, const std::uint8_t* pixels) override {
+    const int bytes_per_pixel = layout.format == platform::JpegPixels::Bgr24 ? 3 : 1;
+    rows.emplace_back(row, std::vector<std::uint8_t>(pixels, pixels + layout.width * bytes_per_pixel));
+  }
+  platform::JpegLayout layout;
+  int begun = 0;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> rows;
+
+ private:
+  std::vector<int> wanted_;  // ascending
+};
+
+// A picture whose every row differs from the next, so that a row taken from
+// the wrong place shows.
+Bytes TexturedJpeg(int width, int height, bool grey, const test_files::JpegEncoding& encoding) {
+  test_files::JpegSamples picture{width, height, grey ? test_files::JpegColours::kGrey : test_files::JpegColours::kRgb};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < (grey ? 1 : 3); ++c) {
+        picture.samples.push_back(static_cast<std::uint8_t>((x * 7 + y * 13 + c * 50 + (x * y) % 31) & 0xFF));
+      }
+    }
+  }
+  return test_files::EncodeJpeg(picture, encoding);
+}
+
+TEST(JpegReader, WantedRowsComeOnceInOrderAsTheFullDecodingMakesThem) {
+  test_files::JpegEncoding baseline;
+  test_files::JpegEncoding progressive;
+  progressive.progressive = true;
+  test_files::JpegEncoding restarts;
+  restarts.restart_rows = 1;
+  const struct {
+    const char* label;
+    bool grey;
+    test_files::JpegEncoding encoding;
+    std::vector<int> wanted;
+  } cases[] = {
+      // Runs of skipped rows within a row of blocks, across many, and up to the end.
+      {"baseline 4:2:0, scattered rows", false, baseline, {0, 1, 7, 15, 16, 17, 50, 130, 131}},
+      {"baseline 4:2:0, none after row 3", false, baseline, {3}},
+      {"baseline, the last row only", false, baseline, {199}},
+      {"progressive, scattered rows", false, progressive, {2, 33, 34, 99, 180, 199}},
+      {"restart markers, scattered rows", false, restarts, {5, 60, 61, 140}},
+      {"grey (quantized: nothing skipped)", true, baseline, {0, 9, 100, 198}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Bytes bytes = TexturedJpeg(150, 200, c.grey, c.encoding);
+    VectorCanvas whole;
+    platform::DecodeJpeg(bytes.data(), bytes.size(), false, whole);
+    CollectedRows rows(c.wanted);
+    platform::DecodeJpegRows(bytes.data(), bytes.size(), false, rows);
+    EXPECT_EQ(1, rows.begun);
+    EXPECT_EQ(whole.layout.width, rows.layout.width);
+    EXPECT_EQ(whole.layout.palette, rows.layout.palette);
+    ASSERT_EQ(c.wanted.size(), rows.rows.size());
+    for (std::size_t i = 0; i < c.wanted.size(); ++i) {
+      EXPECT_EQ(c.wanted[i], rows.rows[i].first);
+      const std::uint8_t* expected = whole.At(0, c.wanted[i]);
+      EXPECT_TRUE(std::equal(rows.rows[i].second.begin(), rows.rows[i].second.end(), expected))
+          << "row " << c.wanted[i] << " differs from the full decoding's";
+    }
+  }
+}
+
+TEST(JpegReader, WantedRowsRaiseTheFullDecodingsErrorEvenWhenTheRestIsSkipped) {
+  // A start-of-image marker halfway through the scan: an error once the
+  // scan is over, which skipping to the end would never reach.
+  Bytes bytes = TexturedJpeg(150, 200, false, {});
+  bytes[bytes.size() / 2] = 0xFF;
+  bytes[bytes.size() / 2 + 1] = 0xD8;
+  const int expected = ErrorNumber(bytes, true);
+  ASSERT_NE(0, expected) << "the full decoding raised nothing, so this case shows nothing";
+  CollectedRows rows({4});
+  try {
+    platform::DecodeJpegRows(bytes.data(), bytes.size(), false, rows);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::EJPEG& error) {
+    EXPECT_EQ(expected, error.MessageNumber());
+  }
+  EXPECT_EQ(1u, rows.rows.size()) << "the row before the error was not handed over";
+}

@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 
 #include "common/bytes.h"
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
 #include "vector_canvas.h"
 
 namespace {

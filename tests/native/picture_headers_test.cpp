@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/bytes.h"
-#include "platform/pictures/icon_directory.h"
-#include "platform/pictures/metafile_header.h"
+#include "platform/formats/icon_directory.h"
+#include "platform/formats/metafile_header.h"
 #include "platform/system/errors.h"
 
 namespace {

@@ -27,5 +27,5 @@ set(NUVELTO_RULE_TEST_SOURCES
 )
 list(TRANSFORM NUVELTO_RULE_TEST_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")
 set(NUVELTO_RULE_TEST_LIBS
-  nuvelto_shell_rules nuvelto_apply_rules nuvelto_catalogue_rules nuvelto_pictures_rules nuvelto_system_rules
+  nuvelto_shell_rules nuvelto_apply_rules nuvelto_catalogue_rules nuvelto_pictures_rules nuvelto_formats_rules nuvelto_system_rules
   nuvelto_test_files GTest::gtest_main)

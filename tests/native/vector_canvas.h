@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
 
 namespace native_test {
 

@@ -37,6 +37,7 @@ set(NUVELTO_WINE_GROUPS
   PreviewFiles
   PreviewSoak
   PreviewReuse
+  PreviewPixels
   PictureMemory
   BitmapSuite
   PictureKinds

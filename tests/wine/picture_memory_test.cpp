@@ -1,10 +1,10 @@
-// The preview's memory pool in this process: a picture's pixels stay as a
-// spare for the next picture, go back to the system once the window that
-// owns the pool has been idle a while, and go at once with the pool, whose
-// idle timer then never fires; a block outlives its pool; a fresh block is
-// written while a worker still touches it ahead, and keeps what is written.
-// Memory that the system refuses is reported with the code the system gave
-// for it.
+// The preview's memory pool in this process: a bitmap's pixels stay as a
+// spare for the next picture, go back to the system when the pool is
+// trimmed, and go at once with the pool; a block outlives its pool; a fresh
+// block is written while a worker still touches it ahead, and keeps what is
+// written. Memory that the system refuses is reported with the code the
+// system gave for it. (The preview box trims its pool once the program has
+// been idle: PreviewReuse.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -38,29 +38,15 @@ using namespace window_reader;
 
 namespace {
 
-// A 3000 x 2000 picture's pixels: 18 MB.
+// A 3000 x 2000 bitmap's pixels: 18 MB.
 constexpr SIZE_T kPicturePixels = SIZE_T{3000} * 2000 * 3;
 constexpr SIZE_T kTolerance = SIZE_T{3} << 20;
 
 SIZE_T PrivateBytes() { return MemoryOf(GetCurrentProcess()).pagefile; }
 
-// Runs this thread's messages (the idle timer among them) for MS.
-void RunMessages(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    Sleep(10);
-  }
-}
-
 class PictureMemory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    window_.Reset(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr));
-    ASSERT_NE(nullptr, window_.Get());
-    path_ = files_.Write(L"nuvelto-pool.jpg", JpegFile(3000, 2000, {kRed, kGreen, kBlue, kYellow}));
-  }
+  void SetUp() override { path_ = files_.Write(L"nuvelto-pool.bmp", BitmapFile(3000, 2000, kFourColours)); }
 
   // Loads and draws the picture, then drops it: its pixels become the spare.
   void ShowAndDrop(platform::PictureMemory& memory) {
@@ -72,36 +58,23 @@ class PictureMemory : public ::testing::Test {
 
   TemporaryFiles files_;
   std::string path_;
-  platform::UniqueWindow window_;
 };
 
-TEST_F(PictureMemory, TheSpareGoesBackOnceTheWindowHasBeenIdle) {
-  const SIZE_T before = PrivateBytes();
-  platform::PictureMemory memory;
-  ShowAndDrop(memory);
-  const SIZE_T kept = PrivateBytes();
-  ASSERT_GE(kept, before + kPicturePixels * 2 / 3) << "nothing was kept, so this case shows nothing";
-  memory.TrimWhenIdle(window_.Get());
-  RunMessages(500);
-  EXPECT_GE(PrivateBytes(), before + kPicturePixels * 2 / 3) << "given back before the window was idle";
-  RunMessages(4500);
-  EXPECT_LE(PrivateBytes(), before + kTolerance) << "kept after the window had been idle for 5 s";
-}
-
-TEST_F(PictureMemory, TheSpareGoesWithThePoolAndItsTimerWithIt) {
+TEST_F(PictureMemory, TheSpareStaysUntilThePoolIsTrimmedOrGoes) {
   const SIZE_T before = PrivateBytes();
   {
     platform::PictureMemory memory;
     ShowAndDrop(memory);
-    memory.TrimWhenIdle(window_.Get());
+    ASSERT_GE(PrivateBytes(), before + kPicturePixels * 2 / 3) << "nothing was kept, so this case shows nothing";
+    memory.Trim();
+    EXPECT_LE(PrivateBytes(), before + kTolerance) << "kept after the pool was trimmed";
+  }
+  {
+    platform::PictureMemory memory;
+    ShowAndDrop(memory);
+    ASSERT_GE(PrivateBytes(), before + kPicturePixels * 2 / 3) << "nothing was kept, so this case shows nothing";
   }
   EXPECT_LE(PrivateBytes(), before + kTolerance) << "kept after the pool had gone";
-  // The idle time passes without running the messages: a timer that had
-  // outlived its pool would be due now, and its message is taken out unrun
-  // (run, it would reach into freed memory).
-  Sleep(3500);
-  MSG message;
-  EXPECT_FALSE(PeekMessageW(&message, window_.Get(), WM_TIMER, WM_TIMER, PM_REMOVE)) << "the pool's timer outlived it";
 }
 
 // Blocks taken straight from the pool.
@@ -130,22 +103,20 @@ TEST_F(PictureMemory, ABlockThatOutlivesItsPoolKeepsItsMemoryUntilItGoes) {
     // A fresh block: the pool goes while a worker may still touch it.
     block = memory.Take(platform::MemoryUse::Pixels, kBlock);
     ASSERT_TRUE(block);
-    memory.TrimWhenIdle(window_.Get());
   }
   FillInPieces(block, 0x5A);
-  // The pool has gone with its timer; the block is still whole and its own.
+  // The pool has gone; the block is still whole and its own.
   EXPECT_EQ(kBlock, block.Used());
   EXPECT_TRUE(AllBytesAre(block.Data(), kBlock, 0x5A)) << "the block's bytes are not what was written";
   std::memset(block.Data(), 0xA5, kBlock);
   EXPECT_GE(PrivateBytes(), before + kBlock * 2 / 3) << "the block's memory went with the pool";
-  RunMessages(3500);  // a timer that outlived its pool would fire now
   EXPECT_TRUE(AllBytesAre(block.Data(), kBlock, 0xA5));
   // With no pool to keep it as a spare, it goes back to the system.
   block = platform::PooledBlock();
   EXPECT_LE(PrivateBytes(), before + kTolerance) << "kept after the block and its pool had gone";
 }
 
-TEST_F(PictureMemory, TheIdleReleaseGivesBackTheSparesAndTheUnusedTailsOfBlocksInUse) {
+TEST_F(PictureMemory, TrimmingGivesBackTheSparesAndTheUnusedTailsOfBlocksInUse) {
   const SIZE_T before = PrivateBytes();
   platform::PictureMemory memory;
   const std::uint8_t* spare_at = nullptr;
@@ -167,11 +138,8 @@ TEST_F(PictureMemory, TheIdleReleaseGivesBackTheSparesAndTheUnusedTailsOfBlocksI
   in_use.SetUsed(kBlock / 4);
   ASSERT_GE(PrivateBytes(), before + kBlock * 2) << "the two blocks were not both held";
 
-  memory.TrimWhenIdle(window_.Get());
-  RunMessages(500);
-  EXPECT_GE(PrivateBytes(), before + kBlock * 2) << "given back before the window was idle";
-  RunMessages(4500);
-  EXPECT_LE(PrivateBytes(), before + kBlock / 4 + kTolerance) << "kept after the window had been idle for 5 s";
+  memory.Trim();
+  EXPECT_LE(PrivateBytes(), before + kBlock / 4 + kTolerance) << "kept after the pool was trimmed";
   EXPECT_TRUE(AllBytesAre(in_use.Data(), kBlock / 4, 0x22)) << "the part in use changed";
   // The spare is gone: the next block is fresh.
   platform::PooledBlock fresh = memory.Take(platform::MemoryUse::Pixels, kBlock);

@@ -93,10 +93,10 @@ TEST_F(PreviewReuse, EachPictureShowsAsInAFreshProgramWhateverCameBefore) {
 }
 
 TEST_F(PreviewReuse, MemoryKeptForTheNextPictureGoesBackOnceTheProgramIsIdle) {
-  // The kept memory: a 3000 x 2000 picture's pixels, 18 MB.
+  // The kept memory: a 3000 x 2000 bitmap's pixels, 18 MB.
   constexpr SIZE_T kKept = SIZE_T{12} << 20;
   constexpr SIZE_T kTolerance = SIZE_T{3} << 20;
-  ASSERT_NO_FATAL_FAILURE(Put(L"big.jpg", JpegFile(3000, 2000, kFourColours)));
+  ASSERT_NO_FATAL_FAILURE(Put(L"big.bmp", BitmapFile(3000, 2000, kFourColours)));
   ASSERT_NO_FATAL_FAILURE(Put(L"small.bmp", BitmapFile(64, 48, kOtherColours)));
   ASSERT_NO_FATAL_FAILURE(Start());
   const auto choose = [&](const wchar_t* name) {
@@ -111,7 +111,7 @@ TEST_F(PreviewReuse, MemoryKeptForTheNextPictureGoesBackOnceTheProgramIsIdle) {
   ASSERT_TRUE(small.known) << "the program's memory cannot be read";
 
   // The big picture and back: its memory is kept for the next big one.
-  ASSERT_NO_FATAL_FAILURE(choose(L"big.jpg"));
+  ASSERT_NO_FATAL_FAILURE(choose(L"big.bmp"));
   ASSERT_NO_FATAL_FAILURE(choose(L"small.bmp"));
   const ProcessMemory kept = MemoryOf(picker_->ProcessId());
   ASSERT_GE(kept.pagefile, small.pagefile + kKept) << "nothing was kept, so this case shows nothing";
@@ -131,7 +131,7 @@ TEST_F(PreviewReuse, MemoryKeptForTheNextPictureGoesBackOnceTheProgramIsIdle) {
       << "working set: " << (small.working_set >> 10) << " KB with the small picture shown for long, "
       << (kept.working_set >> 10) << " KB after the big one, " << (idle.working_set >> 10) << " KB once idle";
   // The next picture still shows.
-  ASSERT_NO_FATAL_FAILURE(choose(L"big.jpg"));
+  ASSERT_NO_FATAL_FAILURE(choose(L"big.bmp"));
   EXPECT_EQ("", WaitForPreview(parts_.form, {180, 120, kFourColours, 16}));
 }
 

@@ -4,7 +4,7 @@
 // plain 32-bit, rows bottom-up.
 #pragma once
 
-#include "platform/pictures/bitmap_reader.h"
+#include "platform/formats/bitmap_reader.h"
 #include "platform/pictures/pixel_store.h"
 #include "platform/system/handles.h"
 

@@ -4,7 +4,7 @@
 // other pixels, which the system converts, with the whole file.
 #pragma once
 
-#include "platform/pictures/bitmap_reader.h"
+#include "platform/formats/bitmap_reader.h"
 #include "platform/pictures/picture_memory.h"
 #include "platform/pictures/whole_file.h"
 

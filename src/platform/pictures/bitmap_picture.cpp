@@ -10,7 +10,7 @@ namespace {
 
 class TBitmap : public TGraphic {
  public:
-  TBitmap(PictureFile& file, int displayBits, PictureMemory& memory) : displayBits_(displayBits), memory_(memory) {
+  TBitmap(PictureFile& file, int displayBits, PictureMemory& memory) : displayBits_(displayBits) {
     LoadedBitmap loaded = LoadBitmap(file, memory);
     if (!loaded.dib) return;  // an empty picture
     const DeviceIndependentBitmap& dib = *loaded.dib;
@@ -32,15 +32,15 @@ class TBitmap : public TGraphic {
   int Width() const override { return stored_.width; }
   int Height() const override { return stored_.height; }
   void Draw(NativeDeviceContext dc, const Bounds& target) override {
-    StretchPixels(dc, stored_.View(), displayBits_, target, memory_.Copy());
+    StretchPixels(dc, stored_.View(), displayBits_, target, copy_);
   }
 
  private:
   int displayBits_;
-  PictureMemory& memory_;
   PooledBlock pixels_;    // the pixels as stored in the file
   UniqueBitmap section_;  // or as the system converted them
   StoredPixels stored_;
+  ScaledCopy copy_;  // the box-sized copy the drawing shrinks them into
 };
 
 }  // namespace

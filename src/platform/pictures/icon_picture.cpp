@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/pictures/icon_directory.h"
+#include "platform/formats/icon_directory.h"
 #include "platform/system/errors.h"
 #include "platform/system/handles.h"
 #include "platform/system/texts.h"

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::uint8_t* PixelStoreCanvas::Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) {
+std::uint8_t* FullSizeCanvas::Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) {
   const int bitCount = layout.format == JpegPixels::Bgr24 ? 24 : 8;
   pixels.info.assign(sizeof(BITMAPINFOHEADER) + layout.palette.size() * sizeof(RGBQUAD), 0);
   auto* header = reinterpret_cast<BITMAPINFOHEADER*>(pixels.info.data());
@@ -21,15 +21,12 @@ std::uint8_t* PixelStoreCanvas::Allocate(const JpegLayout& layout, std::ptrdiff_
     colours[i] = {static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
   }
   stride = ((static_cast<std::ptrdiff_t>(layout.width) * bitCount + 31) / 32) * 4;
-  stride_ = static_cast<std::size_t>(stride);
-  block = TakePixels(memory_, stride_ * static_cast<std::size_t>(layout.height));
+  block = NewPixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(layout.height));
   pixels.bits = block.Data();
   pixels.width = layout.width;
   pixels.height = layout.height;
   pixels.bitCount = bitCount;
   return block.Data();
 }
-
-void PixelStoreCanvas::WillWriteRows(int, int end) noexcept { block.HandOver(stride_ * static_cast<std::size_t>(end)); }
 
 }  // namespace platform

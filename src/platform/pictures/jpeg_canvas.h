@@ -1,28 +1,24 @@
-// Where decoded JPEG rows go: straight into a top-down pixel store of the
-// preview's memory, described for the drawing calls as they arrive.
+// Where a JPEG's decoded rows go when the whole picture is kept: a top-down
+// store of its own, described for the drawing calls. Only a display of 8
+// bits a pixel or fewer needs it, where the stretch blends pixels
+// (HALFTONE) and so needs every one.
 #pragma once
 
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
+#include "platform/pictures/memory_block.h"
 #include "platform/pictures/pixel_store.h"
 
 namespace platform {
 
-class PixelStoreCanvas : public JpegCanvas {
+class FullSizeCanvas : public JpegCanvas {
  public:
-  explicit PixelStoreCanvas(PictureMemory& memory) : memory_(memory) {}
-
-  // Takes the store (TakePixels, and raises what it raises) and describes
-  // it: 24-bit blue-first rows, or 8-bit rows with the layout's palette.
+  // Takes the store (a memory block of its own, raising what NewPixels raises)
+  // and describes it: 24-bit blue-first rows, or 8-bit rows with the
+  // layout's palette.
   std::uint8_t* Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) override;
-  // Hands the rows' bytes over from a worker touching the fresh store ahead.
-  void WillWriteRows(int first, int end) noexcept override;
 
-  PooledBlock block;    // the store, once allocated
+  MemoryBlock block;    // the store, once allocated
   StoredPixels pixels;  // its description
-
- private:
-  PictureMemory& memory_;
-  std::size_t stride_ = 0;
 };
 
 }  // namespace platform

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// FILE holds the file's bytes, which the picture keeps until it has been
-// decoded. Raises what ReadJpegHeader and CheckPictureSize raise; an empty
-// file fails when first drawn.
-std::unique_ptr<TGraphic> MakeJpegPicture(PooledBlock file, int displayBits, PictureMemory& memory);
+// FILE holds the file's bytes, which the picture keeps, so that it can
+// decode them again for a box of another size. Raises what ReadJpegHeader
+// and CheckPictureSize raise; an empty file fails when first drawn.
+std::unique_ptr<TGraphic> MakeJpegPicture(PooledBlock file, int displayBits);
 
 }  // namespace platform

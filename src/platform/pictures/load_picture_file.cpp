@@ -50,7 +50,7 @@ std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBi
   const std::span<const std::uint8_t> bytes(file.Data(), file.Used());
   switch (found->type) {
     case PictureType::Jpeg:
-      return MakeJpegPicture(std::move(file), displayBitsPerPixel, memory);
+      return MakeJpegPicture(std::move(file), displayBitsPerPixel);
     case PictureType::Icon:
       return MakeIconPicture(bytes);
     case PictureType::EnhancedMetafile:

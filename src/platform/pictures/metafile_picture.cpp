@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/pictures/metafile_header.h"
+#include "platform/formats/metafile_header.h"
 #include "platform/system/errors.h"
 #include "platform/system/handles.h"
 #include "platform/system/texts.h"

@@ -1,21 +1,16 @@
 #include "platform/pictures/picture_memory.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "platform/pictures/device_bitmap.h"
 #include "platform/pictures/memory_block.h"
 #include "platform/pictures/page_toucher.h"
 
 namespace platform {
 namespace {
 
-// How long the window stays idle before spare memory goes back.
-constexpr UINT kIdleMs = 3000;
 // Below this, starting a thread costs more than the faults it would take on.
 constexpr std::size_t kTouchAheadFrom = std::size_t{1} << 20;
 
@@ -100,12 +95,9 @@ void PooledBlock::Return() noexcept {
   shelf_.reset();
 }
 
-PictureMemory::PictureMemory()
-    : shelf_(std::make_shared<PooledBlock::Shelf>()), copy_(std::make_unique<ScaledCopy>()) {}
+PictureMemory::PictureMemory() : shelf_(std::make_shared<PooledBlock::Shelf>()) {}
 
-PictureMemory::~PictureMemory() {
-  if (timerWindow_) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
-}
+PictureMemory::~PictureMemory() = default;
 
 PooledBlock PictureMemory::Take(MemoryUse use, std::size_t size) {
   if (size == 0) return {};
@@ -127,21 +119,6 @@ PooledBlock PictureMemory::Take(MemoryUse use, std::size_t size) {
   return PooledBlock(std::move(slot), shelf_);
 }
 
-void PictureMemory::TrimWhenIdle(NativeWindow window) {
-  if (timerWindow_ && timerWindow_ != window) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
-  // The pool's own address names the timer, so the timer finds its pool
-  // without any state outside the window that owns both; the pool kills it
-  // when it goes.
-  if (SetTimer(window, reinterpret_cast<UINT_PTR>(this), kIdleMs, &PictureMemory::OnIdle)) timerWindow_ = window;
-}
-
-void __stdcall PictureMemory::OnIdle(NativeWindow window, unsigned, std::uintptr_t id, unsigned long) {
-  KillTimer(window, id);
-  auto* pool = reinterpret_cast<PictureMemory*>(id);
-  pool->timerWindow_ = nullptr;
-  pool->Trim();
-}
-
 void PictureMemory::Trim() {
   shelf_->DropSpares(MemoryUse::Pixels);
   shelf_->DropSpares(MemoryUse::File);
@@ -149,7 +126,6 @@ void PictureMemory::Trim() {
     slot->toucher.Finish();
     slot->memory.Shrink(slot->used);
   }
-  copy_->Reset();
 }
 
 }  // namespace platform

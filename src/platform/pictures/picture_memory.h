@@ -1,14 +1,14 @@
 // The memory the preview's pictures are made in, kept from one picture to
-// the next: the pixel store, the file's bytes and the box-sized copy that
-// drawing shrinks the pixels into. Each first touch of a page costs the
+// the next: a bitmap's pixel store and the file's bytes. Each first touch of a page costs the
 // system far more than using it again, so a picture takes the memory its
 // predecessor left when that is large enough, and only fresh memory is
 // touched ahead on a worker thread (page_toucher.h).
 //
 // Besides the blocks in use, at most one spare block of each kind is kept.
-// Once the window has been idle for a few seconds, the spares go back to the
-// system and blocks in use keep only what their picture holds, so a picture
-// shown for long holds no more than it needs.
+// Trim, which its owner calls once the program has been idle for a few
+// seconds, gives the spares back to the system and keeps of blocks in use
+// only what their picture holds, so a picture shown for long holds no more
+// than it needs.
 //
 // Who owns what: a block's memory belongs to its slot; the pool's shelf
 // holds every slot it hands out or keeps as a spare, and a block taken from
@@ -23,11 +23,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/system/native.h"
-
 namespace platform {
-
-class ScaledCopy;
 
 enum class MemoryUse { Pixels, File };
 
@@ -84,22 +80,12 @@ class PictureMemory {
   // for the pool's own records.
   PooledBlock Take(MemoryUse use, std::size_t size);
 
-  // The box-sized copy that drawing reuses.
-  ScaledCopy& Copy() { return *copy_; }
-
-  // Gives the spares, the copy and the unused tails of blocks in use back to
-  // the system once WINDOW has had no further call of this for a few
-  // seconds (a timer on the window; none after the pool is gone).
-  void TrimWhenIdle(NativeWindow window);
-  // What TrimWhenIdle does when the time has come.
+  // Gives the spares and the unused tails of blocks in use back to the
+  // system.
   void Trim();
 
  private:
-  static void __stdcall OnIdle(NativeWindow window, unsigned message, std::uintptr_t id, unsigned long time);
-
   std::shared_ptr<PooledBlock::Shelf> shelf_;
-  std::unique_ptr<ScaledCopy> copy_;
-  NativeWindow timerWindow_ = nullptr;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/pictures/device_bitmap.h"
+#include "platform/pictures/memory_block.h"
 #include "platform/pictures/picture_memory.h"
 
 namespace platform {
@@ -26,5 +27,8 @@ struct StoredPixels {
 // error of a bitmap the system cannot make: EOSError with the code that the
 // system gave when it refused the memory (never one left by a later call).
 PooledBlock TakePixels(PictureMemory& memory, std::size_t size);
+// A pixel store of SIZE bytes of the picture's own, outside the pool.
+// Raises as TakePixels.
+MemoryBlock NewPixels(std::size_t size);
 
 }  // namespace platform

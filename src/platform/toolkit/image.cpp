@@ -1,21 +1,42 @@
 #include "platform/toolkit/image.h"
 
+#include <windows.h>
+
 #include <utility>
 
-#include "platform/pictures/fit.h"
+#include "platform/formats/fit.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/form.h"
 
 namespace platform {
+namespace {
+
+// How long the form stays idle before spare memory goes back.
+constexpr UINT kIdleMs = 3000;
+
+}  // namespace
 
 TImage::TImage(TForm& form, Bounds bounds) : TControl(form, bounds) {}
 
-TImage::~TImage() = default;
+TImage::~TImage() {
+  if (timerWindow_) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
+}
+
+void TImage::TrimWhenIdle() {
+  const HWND window = form_.Handle();
+  if (timerWindow_ && timerWindow_ != window) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
+  if (SetTimer(window, reinterpret_cast<UINT_PTR>(this), kIdleMs, &TImage::OnIdle)) timerWindow_ = window;
+}
+
+void __stdcall TImage::OnIdle(NativeWindow window, unsigned, std::uintptr_t id, unsigned long) {
+  KillTimer(window, id);
+  auto* image = reinterpret_cast<TImage*>(id);
+  image->timerWindow_ = nullptr;
+  image->memory_.Trim();
+}
 
 void TImage::LoadFromFile(const std::string& path) {
-  // What a load or a drawing leaves spare goes back once the window has been
-  // idle a while.
-  memory_.TrimWhenIdle(form_.Handle());
+  TrimWhenIdle();
   auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel(), memory_);
   picture_ = std::move(picture);
   form_.InvalidateArea(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
@@ -23,7 +44,7 @@ void TImage::LoadFromFile(const std::string& path) {
 
 void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
-  memory_.TrimWhenIdle(form_.Handle());
+  TrimWhenIdle();
   // The form has painted its background beneath the whole box already, so
   // whatever the picture leaves uncovered shows the window's colour.
   // The box at the form's DPI: the picture fits the whole of it, from the

@@ -1,6 +1,7 @@
 // The preview box: a picture painted on the form's own surface.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -30,7 +31,14 @@ class TImage : public TControl {
   void BoundsChanged(const Bounds& old) override;
 
  private:
+  // Gives what a load or a drawing left spare back to the system once the
+  // form has been idle a few seconds: a timer on the form's window, named
+  // by this box's address, put off by each call.
+  void TrimWhenIdle();
+  static void __stdcall OnIdle(NativeWindow window, unsigned message, std::uintptr_t id, unsigned long time);
+
   PictureMemory memory_;  // before the picture, which takes its memory from it
+  NativeWindow timerWindow_ = nullptr;
   std::unique_ptr<TGraphic> picture_;
   std::exception_ptr drawError_;
 };

@@ -1,4 +1,4 @@
-#include "platform/pictures/picture_size.h"
+#include "platform/formats/picture_size.h"
 
 #include <string>
 

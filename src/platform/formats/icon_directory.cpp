@@ -1,4 +1,4 @@
-#include "platform/pictures/icon_directory.h"
+#include "platform/formats/icon_directory.h"
 
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"

@@ -1,13 +1,15 @@
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/formats/jpeg_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
 #include <cstring>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "platform/pictures/picture_size.h"
+#include "platform/formats/picture_size.h"
 #include "platform/system/texts.h"
 
 static_assert(JPEG_LIB_VERSION == 62, "the decoder expects libjpeg's 6b interface and message numbers");
@@ -131,6 +133,29 @@ bool ReadRows(Decompressor& jpeg, JpegCanvas& canvas, std::uint8_t* top, std::pt
   return true;
 }
 
+// Reads every row, hands the wanted ones over, and skips runs of unwanted
+// rows where SKIP allows; false when the library reported an error. The
+// last row is always read: skipping to the end would end the decoding
+// without reading the rest of the data, and its errors with it.
+bool ReadWantedRows(Decompressor& jpeg, JpegRows& rows, std::uint8_t* buffer, bool skip) {
+  if (setjmp(jpeg.Jump())) return false;
+  jpeg_decompress_struct& info = jpeg.Info();
+  const JDIMENSION last = info.output_height - 1;
+  while (info.output_scanline < info.output_height) {
+    const JDIMENSION row = info.output_scanline;
+    const auto wanted = static_cast<JDIMENSION>(rows.NextWanted(static_cast<int>(row)));
+    if (skip && wanted > row) {
+      jpeg_skip_scanlines(&info, std::min(wanted, last) - row);
+      if (info.output_scanline > row) continue;
+    }
+    JSAMPROW target = buffer;
+    jpeg_read_scanlines(&info, &target, 1);
+    if (wanted == row) rows.Take(static_cast<int>(row), buffer);
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
 // Clears the rows from the one being decoded when an error came to the end:
 // a canvas may hold an earlier picture's pixels there.
 void ClearRowsLeft(const jpeg_decompress_struct& info, JpegCanvas& canvas, std::uint8_t* top, std::ptrdiff_t stride) {
@@ -185,6 +210,17 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour,
     ClearRowsLeft(jpeg.Info(), canvas, top, stride);
     throw EJPEG(jpeg.LastError());
   }
+}
+
+void DecodeJpegRows(const std::uint8_t* data, std::size_t size, bool quantizeColour, JpegRows& rows) {
+  Decompressor jpeg;
+  if (!OpenHeader(jpeg, data, size)) throw EJPEG(jpeg.LastError());
+  CheckPictureSize(jpeg.Info().image_width, jpeg.Info().image_height);
+  if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
+  const jpeg_decompress_struct& info = jpeg.Info();
+  rows.Begin(LayoutOf(info));
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(info.output_width) * info.output_components);
+  if (!ReadWantedRows(jpeg, rows, buffer.data(), !info.quantize_colors)) throw EJPEG(jpeg.LastError());
 }
 
 }  // namespace platform

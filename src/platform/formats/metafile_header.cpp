@@ -1,4 +1,4 @@
-#include "platform/pictures/metafile_header.h"
+#include "platform/formats/metafile_header.h"
 
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"

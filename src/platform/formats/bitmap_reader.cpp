@@ -1,9 +1,9 @@
-#include "platform/pictures/bitmap_reader.h"
+#include "platform/formats/bitmap_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "platform/pictures/picture_size.h"
+#include "platform/formats/picture_size.h"
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"
 

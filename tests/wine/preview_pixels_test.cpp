@@ -1,0 +1,214 @@
+// A JPEG's box, made from its rows as they are decoded, against the box of
+// the whole picture: the full decoding stretched into the box-sized copy in
+// COLORONCOLOR mode and copied to the device, as bitmaps are still drawn.
+// The two must agree at every pixel, for every size of box (96, 144 and 192
+// DPI), on pictures of every sampling, baseline and progressive, with and
+// without restart markers, grey, cut short and broken in their scan; and an
+// error must be the full decoding's, raised at the first drawing only.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/jpeg_file.h"
+#include "platform/formats/fit.h"
+#include "platform/formats/jpeg_reader.h"
+#include "platform/pictures/device_bitmap.h"
+#include "platform/pictures/graphic.h"
+#include "platform/pictures/jpeg_canvas.h"
+#include "platform/pictures/picture_memory.h"
+#include "support/file_bytes.h"
+#include "window_reader/canvas.h"
+
+namespace wine_test {
+
+using namespace window_reader;
+
+namespace {
+
+// The preview box at 96, 144 and 192 DPI.
+constexpr SIZE kBoxes[] = {{180, 144}, {270, 216}, {360, 288}};
+
+// Samples that differ from their neighbours everywhere, so that a pixel
+// taken from the wrong row or column shows: a gradient over the picture
+// with a pattern of its own in each channel.
+test_files::JpegSamples Samples(int width, int height, bool grey) {
+  test_files::JpegSamples picture{width, height, grey ? test_files::JpegColours::kGrey : test_files::JpegColours::kRgb};
+  picture.samples.reserve(static_cast<std::size_t>(width) * height * (grey ? 1 : 3));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned hash = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u);
+      const auto channel = [&](int shift) {
+        return static_cast<std::uint8_t>((x * 255 / width + y * 255 / height) / 2 + ((hash >> shift) & 63) - 32);
+      };
+      picture.samples.push_back(channel(0));
+      if (!grey) {
+        picture.samples.push_back(channel(8));
+        picture.samples.push_back(channel(16));
+      }
+    }
+  }
+  return picture;
+}
+
+enum class Damage { kNone, kCutShort, kMarkerInScan };
+
+struct Case {
+  const char* label;
+  int width, height;
+  int horizontal_sampling, vertical_sampling;  // of the first component
+  bool progressive = false;
+  bool grey = false;
+  int restart_rows = 0;
+  Damage damage = Damage::kNone;
+};
+
+// A start-of-image marker halfway through the data: the scan stops there
+// (its rows go on as the data ends), and the marker is an error once the
+// scan is over. Cut short: the last 40 % of the data is missing.
+test_files::Bytes Damaged(test_files::Bytes bytes, Damage damage) {
+  const std::size_t half = bytes.size() / 2;
+  switch (damage) {
+    case Damage::kNone:
+      break;
+    case Damage::kCutShort:
+      bytes.resize(bytes.size() * 6 / 10);
+      break;
+    case Damage::kMarkerInScan:
+      bytes[half] = 0xFF;
+      bytes[half + 1] = 0xD8;
+      break;
+  }
+  return bytes;
+}
+
+// Today's drawing of a JPEG: the whole picture decoded, stretched into the
+// box-sized copy (COLORONCOLOR) and copied to the canvas. The error number,
+// if the decoding raised one.
+struct Reference {
+  platform::FullSizeCanvas picture;
+  std::optional<int> error;
+};
+
+void DecodeWhole(const test_files::Bytes& bytes, Reference& reference) {
+  try {
+    platform::DecodeJpeg(bytes.data(), bytes.size(), false, reference.picture);
+  } catch (const platform::EJPEG& error) {
+    reference.error = error.MessageNumber();
+  }
+}
+
+// Where the two boxes first differ, or "" when they agree.
+std::string FirstDifference(const Canvas& expected, const Canvas& actual, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (expected.At(x, y) != actual.At(x, y)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "pixel (%d, %d) of %d x %d: 0x%06lx, not 0x%06lx", x, y, width, height,
+                      static_cast<unsigned long>(actual.At(x, y)), static_cast<unsigned long>(expected.At(x, y)));
+        return text;
+      }
+    }
+  }
+  return "";
+}
+
+void CheckBoxes(const Case& c) {
+  test_files::JpegEncoding encoding;
+  encoding.progressive = c.progressive;
+  encoding.horizontal_sampling = c.horizontal_sampling;
+  encoding.vertical_sampling = c.vertical_sampling;
+  encoding.restart_rows = c.restart_rows;
+  const test_files::Bytes bytes =
+      Damaged(test_files::EncodeJpeg(Samples(c.width, c.height, c.grey), encoding), c.damage);
+
+  Reference reference;
+  DecodeWhole(bytes, reference);
+  if (c.damage == Damage::kMarkerInScan) {
+    ASSERT_TRUE(reference.error) << "the broken scan raised no error, so this case shows nothing";
+  }
+
+  TemporaryFiles files;
+  const std::string path = files.Write(L"nuvelto-pixels.jpg", bytes);
+  platform::PictureMemory memory;
+  const auto picture = platform::LoadPictureFile(path, 32, memory);
+  ASSERT_EQ(c.width, picture->Width());
+  ASSERT_EQ(c.height, picture->Height());
+
+  bool first = true;
+  for (const SIZE box : kBoxes) {
+    SCOPED_TRACE(std::to_string(box.cx) + " x " + std::to_string(box.cy) + " box");
+    const platform::FittedSize size = platform::FitPicture(c.width, c.height, box.cx, box.cy);
+    const platform::Bounds target{0, 0, size.width, size.height};
+
+    Canvas expected(box.cx, box.cy);
+    ASSERT_TRUE(expected.Valid());
+    platform::ScaledCopy copy;
+    platform::StretchPixels(expected.Dc(), reference.picture.pixels.View(), 32, target, copy);
+
+    Canvas actual(box.cx, box.cy);
+    ASSERT_TRUE(actual.Valid());
+    std::optional<int> raised;
+    try {
+      picture->Draw(actual.Dc(), target);
+    } catch (const platform::EJPEG& error) {
+      raised = error.MessageNumber();
+    }
+    if (first) {
+      EXPECT_EQ(reference.error, raised) << "the first drawing raised otherwise than the full decoding";
+    } else {
+      EXPECT_EQ(std::nullopt, raised) << "a box of another size raised the error again";
+    }
+    GdiFlush();
+    EXPECT_EQ("", FirstDifference(expected, actual, box.cx, box.cy));
+
+    // Drawn again at the same size: the same box, and no error.
+    Canvas again(box.cx, box.cy);
+    ASSERT_TRUE(again.Valid());
+    EXPECT_NO_THROW(picture->Draw(again.Dc(), target));
+    GdiFlush();
+    EXPECT_EQ("", FirstDifference(expected, again, box.cx, box.cy)) << "drawn a second time";
+    first = false;
+  }
+}
+
+// 4:2:0 is 2 x 2, 4:2:2 2 x 1, 4:4:0 1 x 2, 4:4:4 1 x 1.
+const Case kCases[] = {
+    {"1 x 1", 1, 1, 2, 2},
+    {"smaller than the box, 100 x 60", 100, 60, 2, 2},
+    {"181 x 1, 4:4:4", 181, 1, 1, 1},
+    {"1 x 145, 4:2:0", 1, 145, 2, 2},
+    {"1920 x 1080, 4:2:0", 1920, 1080, 2, 2},
+    {"3840 x 2160, 4:2:0", 3840, 2160, 2, 2},
+    {"7680 x 4320, 4:2:0", 7680, 4320, 2, 2},
+    {"1281 x 1024, 4:2:2", 1281, 1024, 2, 1},
+    {"4001 x 2999, 4:4:0", 4001, 2999, 1, 2},
+    {"2000 x 1500, 4:4:4", 2000, 1500, 1, 1},
+    {"1281 x 1024, grey", 1281, 1024, 1, 1, false, true},
+    {"4001 x 2999, grey, progressive", 4001, 2999, 1, 1, true, true},
+    {"1920 x 1080, 4:2:0, progressive", 1920, 1080, 2, 2, true},
+    {"4001 x 2999, 4:2:2, progressive", 4001, 2999, 2, 1, true},
+    {"1281 x 1024, 4:4:0, progressive", 1281, 1024, 1, 2, true},
+    {"3840 x 2160, 4:4:4, progressive", 3840, 2160, 1, 1, true},
+    {"1920 x 1080, 4:2:0, a restart every row of blocks", 1920, 1080, 2, 2, false, false, 1},
+    {"1281 x 1024, 4:2:2, progressive, restarts", 1281, 1024, 2, 1, true, false, 3},
+    {"1920 x 1080, 4:2:0, cut short", 1920, 1080, 2, 2, false, false, 0, Damage::kCutShort},
+    {"1281 x 1024, 4:2:0, progressive, cut short", 1281, 1024, 2, 2, true, false, 0, Damage::kCutShort},
+    {"1920 x 1080, 4:2:0, a marker in the scan", 1920, 1080, 2, 2, false, false, 0, Damage::kMarkerInScan},
+    {"1920 x 1080, 4:2:0, restarts, a marker in the scan", 1920, 1080, 2, 2, false, false, 2, Damage::kMarkerInScan},
+};
+
+TEST(PreviewPixels, TheBoxFromTheRowsIsTheStretchOfTheWholePicture) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    CheckBoxes(c);
+  }
+}
+
+}  // namespace
+}  // namespace wine_test
