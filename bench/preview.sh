@@ -14,6 +14,7 @@
 # Pictures (generated once into build/bench/pictures, fixed seeds):
 #   bench-1920x1080.jpg, bench-3840x2160.jpg, bench-7680x4320.jpg
 #       ImageMagick plasma, quality 90: photo-like detail everywhere
+#   bench-3840x2160-progressive.jpg   the same 4K plasma, progressive
 #   bench-3840x2160.bmp    the same plasma as a 24-bit bitmap
 #   reference.bmp          16 x 9 magenta: the small picture between the views
 #
@@ -26,8 +27,14 @@
 # span covers reading the file, the JPEG decode in the first WM_PAINT, the
 # StretchBlt into the box and Wine putting the pixels on the X screen.
 # "handler" is when the form's WM_COMMAND returned (file read, header read;
-# for a bitmap, its pixels read). At the end the run goes back to
-# reference.bmp and reads the memory 5 s later ("idle").
+# for a bitmap, its pixels read). After the changes it reads the memory with
+# the picture still shown, 5 s later ("shown": the spare memory has gone
+# back by then); then it goes back to reference.bmp and reads the memory 5 s
+# later ("idle").
+#
+# The first view pays for the pages that the program touches for the first
+# time: the cost of a first write to a page is measured natively (a 256 MB
+# mapping written a byte a page, median of 5) and printed beside the figures.
 #
 # djpeg: `djpeg -dct float -outfile /dev/null FILE` (PPM output), wall time,
 # run 3 times right after each run of the program, so that both figures come
@@ -55,7 +62,7 @@ command -v djpeg >/dev/null || {
 
 bench_prepare preview
 pictures="$BENCH_BUILD/pictures"
-recipe="plasma seed 4711, quality 90, v1"
+recipe="plasma seed 4711, quality 90, v2"
 if [ "$(cat "$pictures/.recipe" 2>/dev/null)" != "$recipe" ]; then
   bench_log "drawing the benchmark pictures into $pictures (once; about a minute)"
   rm -rf "$pictures" && mkdir -p "$pictures"
@@ -63,6 +70,8 @@ if [ "$(cat "$pictures/.recipe" 2>/dev/null)" != "$recipe" ]; then
     convert -seed 4711 -size "$size" plasma: -alpha off "$pictures/plasma-$size.miff"
     convert "$pictures/plasma-$size.miff" -quality 90 -strip "JPEG:$pictures/bench-$size.jpg"
   done
+  convert "$pictures/plasma-3840x2160.miff" -quality 90 -interlace JPEG -strip \
+    "JPEG:$pictures/bench-3840x2160-progressive.jpg"
   convert "$pictures/plasma-3840x2160.miff" -type TrueColor -strip "BMP3:$pictures/bench-3840x2160.bmp"
   convert -size 16x9 xc:'#ff00ff' -type TrueColor -strip "BMP3:$pictures/reference.bmp"
   rm -f "$pictures"/*.miff
@@ -74,7 +83,7 @@ bench_start_server
 
 program_win=$BENCH_EXE_WIN
 [ -n "${NUVELTO_BENCH_PROGRAM:-}" ] && program_win=$(wine_path "$NUVELTO_BENCH_PROGRAM")
-jpegs=(bench-1920x1080.jpg bench-3840x2160.jpg bench-7680x4320.jpg)
+jpegs=(bench-1920x1080.jpg bench-3840x2160.jpg bench-7680x4320.jpg bench-3840x2160-progressive.jpg)
 names=("${jpegs[@]}" bench-3840x2160.bmp)
 changes=9
 idle_ms=5000
@@ -89,6 +98,39 @@ djpeg_median() {
     echo $((end - start))
   done | sort -n | awk 'NR == 2 { printf "%.1f", $1 / 1e6 }'
 }
+
+# The cost of a first write to a page, natively, in microseconds.
+fault_cost_us() {
+  local source="$BENCH_WORK/fault_cost.c" exe="$BENCH_WORK/fault_cost"
+  cat >"$source" <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+int main(void) {
+  const size_t size = (size_t)256 << 20, page = (size_t)sysconf(_SC_PAGESIZE);
+  double best[5];
+  for (int run = 0; run < 5; ++run) {
+    unsigned char* p = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return 1;
+    struct timespec a, b;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    for (size_t at = 0; at < size; at += page) p[at] = 1;
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    best[run] = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / (double)(size / page);
+    munmap(p, size);
+  }
+  for (int i = 0; i < 5; ++i)
+    for (int j = i + 1; j < 5; ++j)
+      if (best[j] < best[i]) { double t = best[i]; best[i] = best[j]; best[j] = t; }
+  printf("%.2f\n", best[2]);
+  return 0;
+}
+C
+  cc -O2 -o "$exe" "$source" && "$exe"
+}
+fault_us=$(fault_cost_us)
 
 samples="$BENCH_WORK/samples"
 : >"$samples"
@@ -160,11 +202,10 @@ done
 echo "  first: a fresh program's first view of the picture; steady: the median of $changes changes back and forth"
 echo "  between reference.bmp and the picture; handler: the form's WM_COMMAND returned, painted: the box's pixels"
 echo "  changed on the screen; djpeg: djpeg -dct float, native, the median of 3 right after each run"
-# The x86 program's decoder has fewer registers and the i386 SIMD code.
-if [ "$NUVELTO_WINE_CONFIG" = x64 ]; then steady_target=1.10 first_target=1.40; else steady_target=1.25 first_target=1.50; fi
-echo "  targets: steady <= $steady_target x djpeg at 3840x2160 and 7680x4320 (measured $(result ratio-steady bench-3840x2160.jpg)," \
-  "$(result ratio-steady bench-7680x4320.jpg)); first view <= $first_target x (measured" \
-  "$(result ratio-first bench-3840x2160.jpg), $(result ratio-first bench-7680x4320.jpg));"
+echo "  targets: steady <= 0.6 x djpeg at 3840x2160 and 7680x4320 (measured $(result ratio-steady bench-3840x2160.jpg)," \
+  "$(result ratio-steady bench-7680x4320.jpg)); first view <= 1.0 x (measured" \
+  "$(result ratio-first bench-3840x2160.jpg), $(result ratio-first bench-7680x4320.jpg)), where a first write to a" \
+  "page costs about 10 us (measured here: $fault_us us);"
 echo "  bitmap 3840x2160 steady <= 30 ms (measured $(result steady bench-3840x2160.bmp))"
 
 echo
@@ -178,22 +219,21 @@ echo "  decode: DecodeJpeg into a 24-bit bitmap section; stretch: StretchBlt of 
 echo "  as the box is drawn; stretch 24: the same through a 180x101 24-bit bitmap first; peak+: the peak"
 echo "  working set's rise over the probe's start, with each way of drawing"
 
-decoded=$((7680 * 4320 * 3))
-file=$(size_of bench-7680x4320.jpg)
-big=bench-7680x4320.jpg
-peak=$(result memory-steady-peak-working-set $big)
-before=$(result memory-before-working-set $big)
 echo
-echo "Memory of the program around bench-7680x4320.jpg, MB (median of the runs)"
-printf '  %-62s %8s\n' "width x height x 3" "$(mb "$decoded")"
-printf '  %-62s %8s\n' "file" "$(mb "$file")"
-printf '  %-62s %8s\n' "target: 1.3 x (decoded + file)" "$(mb "$(awk -v d="$decoded" -v f="$file" 'BEGIN { printf "%.0f", 1.3 * (d + f) }')")"
-printf '  %-62s %8s\n' "WorkingSetSize before the first view (reference.bmp shown)" "$(mb "$before")"
-printf '  %-62s %8s\n' "PeakWorkingSetSize after the $changes changes" "$(mb "$peak")"
-printf '  %-62s %8s\n' "PeakWorkingSetSize minus the working set before" "$(mb $((peak - before)))"
-printf '  %-62s %8s\n' "WorkingSetSize / PagefileUsage with the picture shown" \
-  "$(mb "$(result memory-steady-working-set $big)") / $(mb "$(result memory-steady-pagefile $big)")"
-echo "  target: peak <= 1.3 x (decoded + file); measured $(awk -v p="$peak" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x by PeakWorkingSetSize, $(awk -v p="$((peak - before))" -v d="$decoded" -v f="$file" 'BEGIN { printf "%.2f", p / (d + f) }') x by its rise"
+echo "Resident memory (working set) with each picture shown, MB (median of the runs)"
+printf '  %-33s %8s %8s %8s %8s %10s %12s\n' picture nothing shown "+" file target "peak+ first"
+for f in "${jpegs[@]}" bench-3840x2160.bmp; do
+  before=$(result memory-before-working-set "$f")
+  shown=$(result memory-shown-working-set "$f")
+  peak=$(result memory-first-peak-working-set "$f")
+  file=$(size_of "$f")
+  printf '  %-33s %8s %8s %8s %8s %10s %12s\n' "$f" "$(mb "$before")" "$(mb "$shown")" "$(mb $((shown - before)))" \
+    "$(mb "$file")" "$(mb $((before + file + 2097152)))" "$(mb $((peak - before)))"
+done
+echo "  nothing: reference.bmp (16 x 9) shown before the first view; shown: the picture shown for $((idle_ms / 1000)) s"
+echo "  after $changes changes; +: shown minus nothing; target: nothing + the file + 2 MB (for the baseline JPEGs);"
+echo "  peak+ first: the peak working set after the first view minus nothing, which for the progressive"
+echo "  file includes libjpeg's buffer of coefficients while it decodes"
 echo
 echo "Memory held ${idle_ms} ms after going back to reference.bmp, MB (median of the runs): working set / private"
 for f in "${names[@]}"; do

@@ -16,12 +16,13 @@
 //       view: chooses NAME, timed until the box shows something else
 //       ("FIRST"). Then CHANGES times: back to REFERENCE, and NAME again,
 //       timed ("STEADY"). Memory figures ("MEMORY") before the first view,
-//       after it, after the changes, and IDLE_MS after going back to
-//       REFERENCE at the end. Closes EXE.
+//       after it, after the changes, IDLE_MS later with NAME still shown
+//       ("shown"), and IDLE_MS after going back to REFERENCE at the end.
+//       Closes EXE.
 //   bench_probe decode FILE RUNS [direct|via24]
 //       The program's own JPEG reader on FILE, in this process: the median
-//       time of DecodeJpeg into a 24-bit bitmap section (what the program
-//       decodes into), and of shrinking that section into a 180 x 101 32-bit
+//       time of DecodeJpeg into a 24-bit bitmap section (the whole picture,
+//       which the program decodes only for a palette display), and of shrinking that section into a 180 x 101 32-bit
 //       bitmap with StretchBlt (COLORONCOLOR), as the preview box does
 //       ("direct"), or through a 24-bit bitmap of that size ("via24"); and
 //       how far the peak working set rose above the start.

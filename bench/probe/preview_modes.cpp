@@ -57,6 +57,10 @@ int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const
     TimedChoice("STEADY", parts, program.ProcessId(), screen.Get(), points, index);
   }
   PrintMemory("steady", program.Handle());
+  // The picture shown for long: what the program holds for it once its
+  // spare memory has gone back.
+  Sleep(static_cast<DWORD>(idle_ms));
+  PrintMemory("shown", program.Handle());
   ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
   Sleep(static_cast<DWORD>(idle_ms));
   PrintMemory("idle", program.Handle());

@@ -8,7 +8,8 @@
 #
 # The set takes each layer through the x86 program: start-up and the list
 # (PickerForm, StartSelection), the system's own controls and the keys in
-# the list (SystemControls, ListKeys), the preview (PreviewFormats), the
+# the list (SystemControls, ListKeys), the preview (PreviewFormats, and
+# PreviewPixels: the box made from the rows equals the whole picture's), the
 # buttons (ApplyButtons), safety (DllPlanting), the rules in 32-bit code (Rules),
 # WoW64's views (Wow64Start) and the release archive (Release).
 # scripts/test-32bit-guest.sh runs every group.
@@ -21,7 +22,7 @@ if ! reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/wine-env.sh" && wine_32bit_una
   exit 77
 fi
 echo "guest.smoke: $reason; running the smoke set in an emulated PC"
-groups=(PickerForm StartSelection SystemControls ListKeys PreviewFormats ApplyButtons DllPlanting Rules Wow64Start Release)
+groups=(PickerForm StartSelection SystemControls ListKeys PreviewFormats PreviewPixels ApplyButtons DllPlanting Rules Wow64Start Release)
 expect=()
 for config in x86 wow64; do
   for group in "${groups[@]}"; do expect+=("wine.$config.$group"); done
