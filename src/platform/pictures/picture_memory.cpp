@@ -12,7 +12,10 @@ namespace platform {
 namespace {
 
 // Below this, starting a thread costs more than the faults it would take on.
-constexpr std::size_t kTouchAheadFrom = std::size_t{1} << 20;
+// Measured under Wine with first writes at about 10 us a page: touching ahead
+// saved 20 ms of a 24 MB bitmap's first view and 30 ms of an 8.9 MB JPEG
+// file's, and nothing of a 2.3 MB file's (bench/preview.sh).
+constexpr std::size_t kTouchAheadFrom = std::size_t{4} << 20;
 
 }  // namespace
 

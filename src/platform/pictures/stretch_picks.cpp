@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/pictures/device_bitmap.h"
@@ -44,7 +45,9 @@ std::vector<int> Picks(int source, int target, bool across) {
   for (int i = 0; i < target; ++i) {
     // A bottom-up column holds the lowest row first.
     const int at = across ? i : target - 1 - i;
-    result[static_cast<std::size_t>(i)] = static_cast<int>(picked[at] & 0xFFFFFF);
+    // Only the numbers put in can come out; a stretch that drew nothing
+    // leaves 0. Kept within the line all the same, as indexes into a row.
+    result[static_cast<std::size_t>(i)] = std::min(static_cast<int>(picked[at] & 0xFFFFFF), source - 1);
   }
   return result;
 }
