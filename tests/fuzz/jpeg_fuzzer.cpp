@@ -1,6 +1,9 @@
 // libFuzzer target for the JPEG path as the program takes it: the header at
 // load, then the full decoding into a canvas, once for each colour setting
-// (full colour, and the 236-colour quantising of palette displays).
+// (full colour, and the 236-colour quantising of palette displays), and the
+// decoding of some rows only, as the preview box takes them, skipping the
+// others: each row it hands over must be the full decoding's row, and it
+// must fail as the full decoding fails.
 //
 // The canvas holds exactly height × row bytes, with no padding, in a block of
 // its own, and libjpeg itself is built with the sanitizers
@@ -10,6 +13,7 @@
 // stride), so both directions of the canvas interface are exercised.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <jerror.h>
@@ -70,6 +74,13 @@ class ExactCanvas : public platform::JpegCanvas {
   }
 
   bool Allocated() const { return pixels_ != nullptr; }
+  // Row Y of the picture, counted from the top.
+  const std::uint8_t* Row(int y) const {
+    const std::size_t at =
+        bottom_up_ ? size_ - (static_cast<std::size_t>(y) + 1) * row_bytes_ : static_cast<std::size_t>(y) * row_bytes_;
+    return pixels_.get() + at;
+  }
+  std::size_t RowBytes() const { return row_bytes_; }
   const platform::JpegLayout& Layout() const { return layout_; }
 
   // Every palette index refers to a palette entry; every byte is readable.
@@ -92,15 +103,61 @@ class ExactCanvas : public platform::JpegCanvas {
   std::size_t bytes_per_pixel_ = 0, row_bytes_ = 0, size_ = 0;
 };
 
+// Every STEP-th row from FIRST on, checked as it comes against the full
+// decoding of the same colour setting.
+class SomeRows : public platform::JpegRows {
+ public:
+  SomeRows(int first, int step, const ExactCanvas& whole) : first_(first), step_(step), whole_(whole) {}
+
+  void Begin(const platform::JpegLayout& layout) override {
+    Check(!begun_, "Begin called twice");
+    begun_ = true;
+    height_ = layout.height;
+    Check(whole_.Allocated() && layout.width == whole_.Layout().width && layout.height == whole_.Layout().height,
+          "the rows' layout differs from the full decoding's");
+  }
+  int NextWanted(int row) const override {
+    if (row <= first_) return first_ < height_ ? first_ : height_;
+    const int next = first_ + (row - first_ + step_ - 1) / step_ * step_;
+    return next < height_ ? next : height_;
+  }
+  void Take(int row, const std::uint8_t* pixels) override {
+    Check(begun_, "a row before Begin");
+    Check(row > last_ && row >= first_ && (row - first_) % step_ == 0, "a row not wanted, twice or out of order");
+    Check(std::memcmp(pixels, whole_.Row(row), whole_.RowBytes()) == 0, "a row differs from the full decoding's");
+    last_ = row;
+  }
+
+ private:
+  int first_, step_;
+  const ExactCanvas& whole_;
+  bool begun_ = false;
+  int height_ = 0, last_ = -1;
+};
+
 void DecodeBoth(const std::uint8_t* data, std::size_t size, const platform::JpegHeader& header) {
   for (const bool quantize : {false, true}) {
     ExactCanvas canvas(/*bottom_up=*/quantize);
     bool failed = false;
+    int number = 0;
     try {
       platform::DecodeJpeg(data, size, quantize, canvas);
     } catch (const platform::EJPEG& error) {
       CheckError(error);
       failed = true;
+      number = error.MessageNumber();
+    }
+    if (canvas.Allocated()) {
+      // Which rows: taken from the input's last bytes, so that the corpus
+      // varies them too.
+      SomeRows rows(data[size - 1] % 9, 1 + data[size / 2] % 23, canvas);
+      int rowsNumber = 0;
+      try {
+        platform::DecodeJpegRows(data, size, quantize, rows);
+      } catch (const platform::EJPEG& error) {
+        rowsNumber = error.MessageNumber();
+      }
+      Check(rowsNumber == number, "the rows' decoding failed otherwise than the full decoding");
     }
     if (!failed) Check(canvas.Allocated(), "decoding succeeded without allocating the canvas");
     if (canvas.Allocated()) {

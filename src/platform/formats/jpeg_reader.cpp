@@ -120,12 +120,10 @@ bool Start(Decompressor& jpeg, bool quantizeColour) {
 }
 
 // Reads rows into the canvas; false when the library reported an error.
-bool ReadRows(Decompressor& jpeg, JpegCanvas& canvas, std::uint8_t* top, std::ptrdiff_t stride) {
+bool ReadRows(Decompressor& jpeg, std::uint8_t* top, std::ptrdiff_t stride) {
   if (setjmp(jpeg.Jump())) return false;
   jpeg_decompress_struct& info = jpeg.Info();
   while (info.output_scanline < info.output_height) {
-    const int next = static_cast<int>(info.output_scanline);
-    canvas.WillWriteRows(next, next + 1);
     JSAMPROW row = top + static_cast<std::ptrdiff_t>(info.output_scanline) * stride;
     jpeg_read_scanlines(&info, &row, 1);
   }
@@ -158,9 +156,8 @@ bool ReadWantedRows(Decompressor& jpeg, JpegRows& rows, std::uint8_t* buffer, bo
 
 // Clears the rows from the one being decoded when an error came to the end:
 // a canvas may hold an earlier picture's pixels there.
-void ClearRowsLeft(const jpeg_decompress_struct& info, JpegCanvas& canvas, std::uint8_t* top, std::ptrdiff_t stride) {
+void ClearRowsLeft(const jpeg_decompress_struct& info, std::uint8_t* top, std::ptrdiff_t stride) {
   const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * info.output_components;
-  canvas.WillWriteRows(static_cast<int>(info.output_scanline), static_cast<int>(info.output_height));
   for (JDIMENSION row = info.output_scanline; row < info.output_height; ++row) {
     std::memset(top + static_cast<std::ptrdiff_t>(row) * stride, 0, rowBytes);
   }
@@ -206,8 +203,8 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour,
   if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
   std::ptrdiff_t stride = 0;
   std::uint8_t* top = canvas.Allocate(LayoutOf(jpeg.Info()), stride);
-  if (!ReadRows(jpeg, canvas, top, stride)) {
-    ClearRowsLeft(jpeg.Info(), canvas, top, stride);
+  if (!ReadRows(jpeg, top, stride)) {
+    ClearRowsLeft(jpeg.Info(), top, stride);
     throw EJPEG(jpeg.LastError());
   }
 }

@@ -49,10 +49,6 @@ class JpegCanvas {
  public:
   virtual ~JpegCanvas() = default;
   virtual std::uint8_t* Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) = 0;
-  // Rows FIRST to END (exclusive) are about to be written: a canvas whose
-  // memory another thread may still be touching hands them over here.
-  // Called before every write, in the order of the rows; raises nothing.
-  virtual void WillWriteRows(int first, int end) noexcept {}
 };
 
 // Decodes at full size with the floating-point inverse DCT, fancy upsampling
