@@ -4,7 +4,8 @@
 // The two must agree at every pixel, for every size of box (96, 144 and 192
 // DPI), on pictures of every sampling, baseline and progressive, with and
 // without restart markers, grey, cut short and broken in their scan; and an
-// error must be the full decoding's, raised at the first drawing only.
+// error must be the full decoding's, raised at the first drawing only. A
+// palette display still gets the whole picture, halftoned or not, as before.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -202,6 +203,56 @@ const Case kCases[] = {
     {"1920 x 1080, 4:2:0, a marker in the scan", 1920, 1080, 2, 2, false, false, 0, Damage::kMarkerInScan},
     {"1920 x 1080, 4:2:0, restarts, a marker in the scan", 1920, 1080, 2, 2, false, false, 2, Damage::kMarkerInScan},
 };
+
+// A display of 8 bits a pixel: the whole picture, quantized to 236 colours,
+// stretched as the display asks, with its error raised at the first drawing
+// only and the rows before it drawn.
+TEST(PreviewPixels, APaletteDisplayStillGetsTheWholePicture) {
+  const Case cases[] = {
+      {"1920 x 1080, 4:2:0", 1920, 1080, 2, 2},
+      {"1281 x 1024, grey", 1281, 1024, 1, 1, false, true},
+      {"1920 x 1080, 4:2:0, a marker in the scan", 1920, 1080, 2, 2, false, false, 0, Damage::kMarkerInScan},
+  };
+  constexpr int kPaletteDisplay = 8;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    test_files::JpegEncoding encoding;
+    encoding.horizontal_sampling = c.horizontal_sampling;
+    encoding.vertical_sampling = c.vertical_sampling;
+    const test_files::Bytes bytes =
+        Damaged(test_files::EncodeJpeg(Samples(c.width, c.height, c.grey), encoding), c.damage);
+    platform::FullSizeCanvas whole;
+    std::optional<int> expected_error;
+    try {
+      platform::DecodeJpeg(bytes.data(), bytes.size(), true, whole);
+    } catch (const platform::EJPEG& error) {
+      expected_error = error.MessageNumber();
+    }
+    TemporaryFiles files;
+    platform::PictureMemory memory;
+    const auto picture = platform::LoadPictureFile(files.Write(L"nuvelto-palette.jpg", bytes), kPaletteDisplay, memory);
+    bool first = true;
+    for (const SIZE box : kBoxes) {
+      SCOPED_TRACE(std::to_string(box.cx) + " x " + std::to_string(box.cy) + " box");
+      const platform::FittedSize size = platform::FitPicture(c.width, c.height, box.cx, box.cy);
+      const platform::Bounds target{0, 0, size.width, size.height};
+      Canvas expected(box.cx, box.cy);
+      platform::ScaledCopy copy;
+      platform::StretchPixels(expected.Dc(), whole.pixels.View(), kPaletteDisplay, target, copy);
+      Canvas actual(box.cx, box.cy);
+      std::optional<int> raised;
+      try {
+        picture->Draw(actual.Dc(), target);
+      } catch (const platform::EJPEG& error) {
+        raised = error.MessageNumber();
+      }
+      EXPECT_EQ(first ? expected_error : std::nullopt, raised);
+      GdiFlush();
+      EXPECT_EQ("", FirstDifference(expected, actual, box.cx, box.cy));
+      first = false;
+    }
+  }
+}
 
 TEST(PreviewPixels, TheBoxFromTheRowsIsTheStretchOfTheWholePicture) {
   for (const Case& c : kCases) {
