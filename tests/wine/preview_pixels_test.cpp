@@ -88,17 +88,18 @@ test_files::Bytes Damaged(test_files::Bytes bytes, Damage damage) {
   return bytes;
 }
 
-// Today's drawing of a JPEG: the whole picture decoded, stretched into the
-// box-sized copy (COLORONCOLOR) and copied to the canvas. The error number,
-// if the decoding raised one.
+// Today's drawing of a JPEG: the whole picture decoded (its colours
+// quantized for a palette display), stretched as a display of DISPLAY_BITS
+// asks (COLORONCOLOR through the box-sized copy, or HALFTONE) and copied to
+// the canvas. The error number, if the decoding raised one.
 struct Reference {
   platform::FullSizeCanvas picture;
   std::optional<int> error;
 };
 
-void DecodeWhole(const test_files::Bytes& bytes, Reference& reference) {
+void DecodeWhole(const test_files::Bytes& bytes, int displayBits, Reference& reference) {
   try {
-    platform::DecodeJpeg(bytes.data(), bytes.size(), false, reference.picture);
+    platform::DecodeJpeg(bytes.data(), bytes.size(), displayBits <= 8, reference.picture);
   } catch (const platform::EJPEG& error) {
     reference.error = error.MessageNumber();
   }
@@ -119,7 +120,9 @@ std::string FirstDifference(const Canvas& expected, const Canvas& actual, int wi
   return "";
 }
 
-void CheckBoxes(const Case& c) {
+// The picture of case C, as a display of DISPLAY_BITS a pixel shows it, in
+// each box, against today's drawing.
+void CheckBoxes(const Case& c, int displayBits) {
   test_files::JpegEncoding encoding;
   encoding.progressive = c.progressive;
   encoding.horizontal_sampling = c.horizontal_sampling;
@@ -129,7 +132,7 @@ void CheckBoxes(const Case& c) {
       Damaged(test_files::EncodeJpeg(Samples(c.width, c.height, c.grey), encoding), c.damage);
 
   Reference reference;
-  DecodeWhole(bytes, reference);
+  DecodeWhole(bytes, displayBits, reference);
   if (c.damage == Damage::kMarkerInScan) {
     ASSERT_TRUE(reference.error) << "the broken scan raised no error, so this case shows nothing";
   }
@@ -137,7 +140,7 @@ void CheckBoxes(const Case& c) {
   TemporaryFiles files;
   const std::string path = files.Write(L"nuvelto-pixels.jpg", bytes);
   platform::PictureMemory memory;
-  const auto picture = platform::LoadPictureFile(path, 32, memory);
+  const auto picture = platform::LoadPictureFile(path, displayBits, memory);
   ASSERT_EQ(c.width, picture->Width());
   ASSERT_EQ(c.height, picture->Height());
 
@@ -150,7 +153,7 @@ void CheckBoxes(const Case& c) {
     Canvas expected(box.cx, box.cy);
     ASSERT_TRUE(expected.Valid());
     platform::ScaledCopy copy;
-    platform::StretchPixels(expected.Dc(), reference.picture.pixels.View(), 32, target, copy);
+    platform::StretchPixels(expected.Dc(), reference.picture.pixels.View(), displayBits, target, copy);
 
     Canvas actual(box.cx, box.cy);
     ASSERT_TRUE(actual.Valid());
@@ -213,51 +216,16 @@ TEST(PreviewPixels, APaletteDisplayStillGetsTheWholePicture) {
       {"1281 x 1024, grey", 1281, 1024, 1, 1, false, true},
       {"1920 x 1080, 4:2:0, a marker in the scan", 1920, 1080, 2, 2, false, false, 0, Damage::kMarkerInScan},
   };
-  constexpr int kPaletteDisplay = 8;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    test_files::JpegEncoding encoding;
-    encoding.horizontal_sampling = c.horizontal_sampling;
-    encoding.vertical_sampling = c.vertical_sampling;
-    const test_files::Bytes bytes =
-        Damaged(test_files::EncodeJpeg(Samples(c.width, c.height, c.grey), encoding), c.damage);
-    platform::FullSizeCanvas whole;
-    std::optional<int> expected_error;
-    try {
-      platform::DecodeJpeg(bytes.data(), bytes.size(), true, whole);
-    } catch (const platform::EJPEG& error) {
-      expected_error = error.MessageNumber();
-    }
-    TemporaryFiles files;
-    platform::PictureMemory memory;
-    const auto picture = platform::LoadPictureFile(files.Write(L"nuvelto-palette.jpg", bytes), kPaletteDisplay, memory);
-    bool first = true;
-    for (const SIZE box : kBoxes) {
-      SCOPED_TRACE(std::to_string(box.cx) + " x " + std::to_string(box.cy) + " box");
-      const platform::FittedSize size = platform::FitPicture(c.width, c.height, box.cx, box.cy);
-      const platform::Bounds target{0, 0, size.width, size.height};
-      Canvas expected(box.cx, box.cy);
-      platform::ScaledCopy copy;
-      platform::StretchPixels(expected.Dc(), whole.pixels.View(), kPaletteDisplay, target, copy);
-      Canvas actual(box.cx, box.cy);
-      std::optional<int> raised;
-      try {
-        picture->Draw(actual.Dc(), target);
-      } catch (const platform::EJPEG& error) {
-        raised = error.MessageNumber();
-      }
-      EXPECT_EQ(first ? expected_error : std::nullopt, raised);
-      GdiFlush();
-      EXPECT_EQ("", FirstDifference(expected, actual, box.cx, box.cy));
-      first = false;
-    }
+    CheckBoxes(c, 8);
   }
 }
 
 TEST(PreviewPixels, TheBoxFromTheRowsIsTheStretchOfTheWholePicture) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.label);
-    CheckBoxes(c);
+    CheckBoxes(c, 32);
   }
 }
 

@@ -119,6 +119,15 @@ bool Start(Decompressor& jpeg, bool quantizeColour) {
   return true;
 }
 
+// Everything before the first row, for either way of decoding: the header,
+// the size limit and the start. Raises EJPEG, or what CheckPictureSize
+// raises.
+void StartDecoding(Decompressor& jpeg, const std::uint8_t* data, std::size_t size, bool quantizeColour) {
+  if (!OpenHeader(jpeg, data, size)) throw EJPEG(jpeg.LastError());
+  CheckPictureSize(jpeg.Info().image_width, jpeg.Info().image_height);
+  if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
+}
+
 // Reads rows into the canvas; false when the library reported an error.
 bool ReadRows(Decompressor& jpeg, std::uint8_t* top, std::ptrdiff_t stride) {
   if (setjmp(jpeg.Jump())) return false;
@@ -198,9 +207,7 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
 
 void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour, JpegCanvas& canvas) {
   Decompressor jpeg;
-  if (!OpenHeader(jpeg, data, size)) throw EJPEG(jpeg.LastError());
-  CheckPictureSize(jpeg.Info().image_width, jpeg.Info().image_height);
-  if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
+  StartDecoding(jpeg, data, size, quantizeColour);
   std::ptrdiff_t stride = 0;
   std::uint8_t* top = canvas.Allocate(LayoutOf(jpeg.Info()), stride);
   if (!ReadRows(jpeg, top, stride)) {
@@ -211,9 +218,7 @@ void DecodeJpeg(const std::uint8_t* data, std::size_t size, bool quantizeColour,
 
 void DecodeJpegRows(const std::uint8_t* data, std::size_t size, bool quantizeColour, JpegRows& rows) {
   Decompressor jpeg;
-  if (!OpenHeader(jpeg, data, size)) throw EJPEG(jpeg.LastError());
-  CheckPictureSize(jpeg.Info().image_width, jpeg.Info().image_height);
-  if (!Start(jpeg, quantizeColour)) throw EJPEG(jpeg.LastError());
+  StartDecoding(jpeg, data, size, quantizeColour);
   const jpeg_decompress_struct& info = jpeg.Info();
   rows.Begin(LayoutOf(info));
   std::vector<std::uint8_t> buffer(static_cast<std::size_t>(info.output_width) * info.output_components);

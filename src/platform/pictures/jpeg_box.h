@@ -14,7 +14,7 @@
 
 #include "platform/formats/jpeg_reader.h"
 #include "platform/pictures/device_bitmap.h"
-#include "platform/pictures/stretch_picks.h"
+#include "platform/pictures/jpeg_canvas.h"
 
 namespace platform {
 
@@ -41,12 +41,10 @@ class JpegBox : public JpegRows {
  private:
   int width_, height_;
   int sourceHeight_ = 0;
-  StretchPicks picks_;
+  std::vector<int> columns_;                   // the source column of each box column
   std::vector<std::pair<int, int>> rowOrder_;  // (source row, box row), by source row
-  std::vector<std::uint8_t> info_;             // the bitmap's header and colour table
+  JpegBitmapFormat format_;
   DibSection section_;
-  std::size_t stride_ = 0;
-  int pixelBytes_ = 3;
 };
 
 }  // namespace platform
