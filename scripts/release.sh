@@ -2,18 +2,20 @@
 # Makes the release archive of the two programs that scripts/setup.sh built
 # (setup.sh runs this last, so every build leaves one):
 #
-#   dist/nuvelto-<version>.zip          nuvelto-<version>/: README.txt, LICENSE.txt,
-#                                       THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt,
-#                                       x86/nuvelto.exe, x64/nuvelto.exe
-#   dist/nuvelto-<version>.zip.sha256   its SHA-256, as sha256sum writes it
+#   dist/nuvelto-<release>.zip          nuvelto-<release>/: README.txt, CHANGES.txt,
+#                                       LICENSE.txt, THIRD-PARTY-NOTICES.txt,
+#                                       SHA256SUMS.txt, x86/nuvelto.exe, x64/nuvelto.exe
+#   dist/nuvelto-<release>.zip.sha256   its SHA-256, as sha256sum writes it
 #
 #   scripts/release.sh [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR]
-#                      [--signatures DIR] [--ca FILE]
+#                      [--signatures DIR] [--ca FILE] [--require-signatures]
 #
 # The programs are dist/nuvelto.exe and dist/x86/nuvelto.exe, which must be
 # the ones of the build trees (default build/program and build/program-x86),
-# whose link maps say what is in them. The version is the programs' own
-# (their version resource). The notices come from the sources the build used
+# whose link maps say what is in them. The release number, such as 1.2.0-r3,
+# is the top entry of the change list docs/changes.md, which ships as
+# CHANGES.txt; its 1.2.0 must be the programs' own version (their version
+# resource, 1.2.0.0). Any other dist/nuvelto-*.zip is removed. The notices come from the sources the build used
 # (DIR, default build/deps): libjpeg-turbo's install and the MinGW-w64
 # runtime's notice file (scripts/lib/mingw-notice.sh). The read-me names the
 # commit; every entry is dated with the commit's date, or SOURCE_DATE_EPOCH
@@ -27,7 +29,9 @@
 # and its certificate chain, and its time stamp where it has one, must lead
 # to a certificate of the CA file (--ca FILE, default NUVELTO_SIGNATURE_CA,
 # else the system's store). Without a signature for it, the program ships as
-# it was built.
+# it was built. One line for each program says which: signed or unsigned.
+# With --require-signatures, a program without a signature that fits it
+# stops the release, naming it, and no archive is written.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
@@ -38,6 +42,7 @@ deps="$root/build/deps"
 out="$root/dist"
 signatures="$root/signatures"
 ca=${NUVELTO_SIGNATURE_CA:-}
+require=()
 while [ $# -gt 0 ]; do
   case $1 in
   --trees) [ $# -ge 3 ] || fail "--trees takes two folders"; trees=("$2" "$3"); shift 3 ;;
@@ -45,8 +50,9 @@ while [ $# -gt 0 ]; do
   --out) [ $# -ge 2 ] || fail "--out takes a folder"; out=$2; shift 2 ;;
   --signatures) [ $# -ge 2 ] || fail "--signatures takes a folder"; signatures=$2; shift 2 ;;
   --ca) [ $# -ge 2 ] || fail "--ca takes a file"; ca=$2; shift 2 ;;
+  --require-signatures) require=(--require-signatures); shift ;;
   *) fail "unknown argument '$1' (usage: ${0##*/} [--trees X64_TREE X86_TREE] [--deps DIR] [--out DIR]" \
-    "[--signatures DIR] [--ca FILE])" ;;
+    "[--signatures DIR] [--ca FILE] [--require-signatures])" ;;
   esac
 done
 
@@ -72,5 +78,5 @@ python3 "$root/scripts/lib/release.py" \
   --x64 "${shipped[x64]}" "${tree[x64]}/nuvelto.map" --x86 "${shipped[x86]}" "${tree[x86]}/nuvelto.map" \
   --libjpeg "$deps/libjpeg-mingw" "$deps/libjpeg-mingw-x86" \
   --mingw-notice "$deps/mingw-w64-notice/COPYING.MinGW-w64-runtime.txt" \
-  --templates "$root/res/release" --license "$root/LICENSE" \
-  --commit "$commit" --epoch "$epoch" --out "$out" --signatures "$signatures" ${ca:+--ca "$ca"}
+  --templates "$root/res/release" --changes "$root/docs/changes.md" --license "$root/LICENSE" \
+  --commit "$commit" --epoch "$epoch" --out "$out" --signatures "$signatures" ${ca:+--ca "$ca"} "${require[@]}"

@@ -17,7 +17,7 @@
 #      then build/native (host tests plus the ctest entries for the Wine
 #      groups and the build checks of both programs)
 #   5. dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86), and the release
-#      archive of both, dist/nuvelto-<version>.zip (scripts/release.sh), with
+#      archive of both, dist/nuvelto-<release>.zip (scripts/release.sh), with
 #      the MinGW-w64 runtime's notice from its Debian source package
 #      (scripts/lib/mingw-notice.sh, into build/deps/mingw-w64-notice)
 #

@@ -29,11 +29,23 @@
 #   PROGRAM...        default dist/nuvelto.exe and dist/x86/nuvelto.exe
 #
 # The PKCS#12 file's password, or the token's PIN, is taken from the
-# environment variable NUVELTO_SIGN_PASSWORD, or asked for on the terminal;
-# it reaches osslsigncode through a pipe, never on a command line that ps
-# shows. Each signature is checked as a release checks it (it verifies for
-# its program's bytes, and taking it off gives them back) before it is kept.
+# environment variable NUVELTO_SIGN_PASSWORD, which is unset at once so that
+# no process started here inherits it, or asked for on the terminal; it
+# reaches osslsigncode through a pipe, never on a command line that ps
+# shows. Each program is copied once: that copy's bytes name the signature,
+# are signed, and are what the signature is checked against, as a release
+# checks it (it verifies for the bytes, and taking it off gives them back),
+# before it is kept.
 set -euo pipefail
+
+# The secret is taken out of the environment before anything is started, so
+# that no process of this script inherits it.
+if [ -n "${NUVELTO_SIGN_PASSWORD+set}" ]; then
+  password=$NUVELTO_SIGN_PASSWORD have_password=1
+  unset NUVELTO_SIGN_PASSWORD
+else
+  password="" have_password=""
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
@@ -88,26 +100,28 @@ if [ -n "$ca" ]; then
 fi
 command -v osslsigncode >/dev/null || fail "osslsigncode is missing (scripts/setup.sh installs it)"
 
-targets=()
-for program in "${programs[@]}"; do
-  [ -f "$program" ] || fail "no program $program: build first (scripts/setup.sh)"
-  targets+=("$(python3 "$root/scripts/lib/signatures.py" target "$signatures" "$program")") || exit 1
-done
-
-if [ -n "${NUVELTO_SIGN_PASSWORD+set}" ]; then
-  password=$NUVELTO_SIGN_PASSWORD
-elif [ -t 0 ]; then
-  read -rsp "$secret: " password
-  echo
-else
+[ -n "$have_password" ] || [ ! -t 0 ] || { read -rsp "$secret: " password; echo; have_password=1; }
+[ -n "$have_password" ] ||
   fail "no password: set NUVELTO_SIGN_PASSWORD to $secret, or run ${0##*/} on a terminal"
-fi
+
+# Each program is read once, into a copy of its own: the copy's bytes name
+# the signature, are signed and are checked, whatever happens to the program
+# meanwhile (a build that writes it again).
+work=$(mktemp -d "${TMPDIR:-/tmp}/nuvelto-sign.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+targets=()
+for i in "${!programs[@]}"; do
+  program=${programs[$i]}
+  [ -f "$program" ] || fail "no program $program: build first (scripts/setup.sh)"
+  mkdir "$work/$i"
+  cp "$program" "$work/$i/unsigned.exe"
+  targets+=("$(python3 "$root/scripts/lib/signatures.py" target "$signatures" "$work/$i/unsigned.exe" \
+    --name "$program")") || exit 1
+done
 
 [ -n "$timestamp" ] ||
   echo "${0##*/}: no --timestamp: the signatures verify only as long as the certificate is valid" >&2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/nuvelto-sign.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$signatures"
 for i in "${!programs[@]}"; do
   program=${programs[$i]} target=${targets[$i]}
@@ -115,15 +129,16 @@ for i in "${!programs[@]}"; do
   stamp=()
   [ -z "$timestamp" ] || stamp=(-ts "$timestamp")
   if ! osslsigncode sign "${signer[@]}" -readpass <(printf '%s' "$password") -h sha256 -n nuvelto "${stamp[@]}" \
-    -in "$program" -out "$work/$i.exe" >"$work/sign.log" 2>&1; then
+    -in "$work/$i/unsigned.exe" -out "$work/$i/signed.exe" >"$work/sign.log" 2>&1; then
     cat "$work/sign.log" >&2
     fail "osslsigncode could not sign $program"
   fi
-  osslsigncode extract-signature -pem -in "$work/$i.exe" -out "$work/$i.pem" >"$work/extract.log" 2>&1 ||
+  osslsigncode extract-signature -pem -in "$work/$i/signed.exe" -out "$work/$i/signature.pem" >"$work/extract.log" 2>&1 ||
     { cat "$work/extract.log" >&2; fail "osslsigncode could not take the signature out of the signed $program"; }
-  python3 "$root/scripts/lib/signatures.py" check "$program" "$work/$i.pem" "${trust[@]}" >/dev/null ||
+  python3 "$root/scripts/lib/signatures.py" check "$work/$i/unsigned.exe" "$work/$i/signature.pem" "${trust[@]}" \
+    --name "$program" >/dev/null ||
     fail "the signature made for $program was not kept"
   [ -e "$target" ] && echo "${target#"$root"/} was there already: replaced"
-  mv -f "$work/$i.pem" "$target"
+  mv -f "$work/$i/signature.pem" "$target"
   echo "${target#"$root"/}: the signature of $program${timestamp:+, time-stamped}"
 done

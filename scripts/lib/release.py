@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Writes the release archive of the two programs, and its SHA-256 beside it:
 
-    OUT/nuvelto-<version>.zip         (<version> from the programs' version resource)
-    OUT/nuvelto-<version>.zip.sha256
+    OUT/nuvelto-<release>.zip         (<release>, such as 1.2.0-r3: the top
+    OUT/nuvelto-<release>.zip.sha256   entry of the change list FILE)
 
 release.py --x64 EXE MAP --x86 EXE MAP --libjpeg PREFIX PREFIX --mingw-notice FILE
-           --templates DIR --license FILE --commit TEXT --epoch SECONDS --out DIR
-           [--signatures DIR [--ca FILE]]
+           --templates DIR --changes FILE --license FILE --commit TEXT
+           --epoch SECONDS --out DIR [--signatures DIR [--ca FILE]]
+           [--require-signatures]
 
-Inside, under the one folder nuvelto-<version>/: README.txt, LICENSE.txt,
-THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt, x86/nuvelto.exe, x64/nuvelto.exe.
+Inside, under the one folder nuvelto-<release>/: README.txt, CHANGES.txt,
+LICENSE.txt, THIRD-PARTY-NOTICES.txt, SHA256SUMS.txt, x86/nuvelto.exe,
+x64/nuvelto.exe. The release number is the change list's (changes.py), and
+its version part must be the programs' (their version resource, 1.2.0.0 for
+1.2.0-rN), which the read-me names beside it. CHANGES.txt is the change list
+as plain text.
 The notices are taken from the sources that the build used: libjpeg-turbo's
 LICENSE.md and the licence section of its README.ijg from the libjpeg-turbo
 install each program was linked with (both must hold the same text), the
@@ -19,40 +24,34 @@ the TurboJPEG API, stops the release.
 
 A program whose signature is in DIR (<sha256 of EXE>.pem) ships signed, with
 the signed file's sum; one that does not verify for EXE's bytes against CA
-(signatures.py) stops the release.
+(signatures.py) stops the release. One line a program says whether it ships
+signed; with --require-signatures, a program without a signature stops the
+release, named, before anything is written.
 
 Text files are UTF-8 with a byte-order mark and CRLF line ends, which every
 Notepad from XP on shows right; SHA256SUMS.txt is plain ASCII with CRLF,
-which sha256sum -c reads. The archive is the same bytes for the same inputs:
-fixed entry order and attributes, no extra fields, every entry dated EPOCH
-(UTC; the commit's date).
+which sha256sum -c reads. The archive is the same bytes for the same inputs
+(release_archive.py); an archive of another release in OUT is removed.
 """
 
 import argparse
-import hashlib
 import os
 import re
 import sys
-import tempfile
-import time
-import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from pe_image import Image, NotPe, version_text  # noqa: E402
+from changes import read_changes  # noqa: E402
+from pe_image import Image, NotPe  # noqa: E402
+from release_archive import sha256, windows_text, write_archive  # noqa: E402
 from release_notices import (NOTICE_OF_ORIGIN, ReleaseError, libjpeg_notices, linked_origins,  # noqa: E402
                              read_bytes, read_text)
-from signatures import SignatureError, attach, signature_file  # noqa: E402
+from shipping import shipped_programs  # noqa: E402
+from signatures import SignatureError  # noqa: E402
 
-BOM = "\ufeff"
 PLACEHOLDER = re.compile(r"@([A-Z0-9_]+)@")
-
-
-def windows_text(text):
-    """TEXT as UTF-8 with a byte-order mark and CRLF line ends, ending in one."""
-    lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
-    return (BOM + "\r\n".join(lines) + "\r\n").encode("utf-8")
+TEXTS = ("README.txt", "CHANGES.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")
 
 
 def fill(template, values, name):
@@ -66,38 +65,26 @@ def fill(template, values, name):
 
 
 def program_version(exe):
+    """EXE's version resource, all four numbers: (1, 2, 0, 0)."""
     try:
         numbers = Image(read_bytes(exe, "the program")).file_version()
     except NotPe as error:
         raise ReleaseError(f"{exe}: {error}")
     if numbers is None:
         raise ReleaseError(f"{exe} has no version resource")
-    return version_text(numbers)
-
-
-def zip_entry(name, date_time, data=None, executable=False):
-    info = zipfile.ZipInfo(name, date_time)
-    # Unix modes for unzip, the DOS directory bit for Windows; nothing else.
-    info.create_system = 3
-    if data is None:
-        info.external_attr = (0o40755 << 16) | 0x10
-        info.compress_type = zipfile.ZIP_STORED
-    else:
-        info.external_attr = (0o100755 if executable else 0o100644) << 16
-        info.compress_type = zipfile.ZIP_DEFLATED
-    info.extra = b""
-    return info, b"" if data is None else data
-
-
-def sha256(data):
-    return hashlib.sha256(data).hexdigest()
+    return tuple(numbers)
 
 
 def make(args):
     versions = {arch: program_version(exe) for arch, (exe, _) in (("x64", args.x64), ("x86", args.x86))}
     if versions["x64"] != versions["x86"]:
         raise ReleaseError(f"the programs' versions differ: x64 {versions['x64']}, x86 {versions['x86']}")
-    version = versions["x64"]
+    numbers = versions["x64"]
+    release, changes = read_changes(args.changes)
+    base = ".".join(map(str, numbers[:3]))
+    if not release.startswith(base + "-r"):
+        raise ReleaseError(f"the top entry of {args.changes} is {release}, not a release of the programs' version "
+                           f"{'.'.join(map(str, numbers))} ({base}-rN)")
     origins, gcc_versions = linked_origins([args.x64[1], args.x86[1]])
     if len(gcc_versions) > 1:
         raise ReleaseError(f"the programs link the runtimes of different GCC versions: {', '.join(sorted(gcc_versions))}")
@@ -107,7 +94,8 @@ def make(args):
     mingw_version = read_text(mingw_version_file, "the MinGW-w64 notice's source version").strip()
 
     values = {
-        "VERSION": version,
+        "RELEASE": release,
+        "VERSION": ".".join(map(str, numbers)),
         "COMMIT": args.commit,
         "LIBJPEG_TURBO_VERSION": libjpeg_version,
         "LIBJPEG_TURBO_LICENSE": libjpeg_license,
@@ -116,7 +104,7 @@ def make(args):
         "MINGW_W64_RUNTIME_NOTICE": mingw_notice,
         "GCC_VERSION": next(iter(gcc_versions), "unknown"),
     }
-    texts = {}
+    texts = {"CHANGES.txt": windows_text(changes)}
     for name in ("README.txt", "THIRD-PARTY-NOTICES.txt"):
         path = os.path.join(args.templates, name)
         texts[name] = windows_text(fill(read_text(path, "the template"), values, path))
@@ -126,51 +114,15 @@ def make(args):
         if NOTICE_OF_ORIGIN[kind] not in notices:
             raise ReleaseError(f"THIRD-PARTY-NOTICES.txt lacks the notice of {kind} ({NOTICE_OF_ORIGIN[kind]!r})")
 
-    programs, signed = shipped_programs(args)
-    summed = [(name, texts[name]) for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")]
-    summed += list(programs.items())
+    programs, shipping = shipped_programs([(f"{arch}/nuvelto.exe", exe) for arch, (exe, _) in
+                                           (("x86", args.x86), ("x64", args.x64))],
+                                          args.signatures, args.ca, args.require_signatures)
+    summed = [(name, texts[name]) for name in TEXTS] + list(programs.items())
     sums = "".join(f"{sha256(data)}  {name}\r\n" for name, data in summed).encode("ascii")
-
-    folder = f"nuvelto-{version}/"
-    # Zip times are local and start in 1980: the epoch's date and time in UTC.
-    date_time = time.gmtime(max(args.epoch, 315532800))[:6]
-    entries = [zip_entry(folder, date_time)]
-    entries += [zip_entry(folder + name, date_time, texts[name])
-                for name in ("README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt")]
-    entries.append(zip_entry(folder + "SHA256SUMS.txt", date_time, sums))
-    for arch in ("x86", "x64"):
-        entries.append(zip_entry(f"{folder}{arch}/", date_time))
-        entries.append(zip_entry(f"{folder}{arch}/nuvelto.exe", date_time, programs[f"{arch}/nuvelto.exe"], True))
-
-    os.makedirs(args.out, exist_ok=True)
-    archive = os.path.join(args.out, f"nuvelto-{version}.zip")
-    partial = archive + ".partial"
-    with zipfile.ZipFile(partial, "w") as out:
-        for info, data in entries:
-            out.writestr(info, data, compresslevel=9)
-    with open(partial, "rb") as f:
-        archive_sum = sha256(f.read())
-    os.replace(partial, archive)
-    with open(archive + ".sha256", "w", encoding="ascii", newline="\n") as f:
-        f.write(f"{archive_sum}  {os.path.basename(archive)}\n")
-    return archive, archive_sum, signed
-
-
-def shipped_programs(args):
-    """The programs as they go into the archive, by name: signed where DIR
-    holds a signature for their bytes; and the signatures attached."""
-    if args.ca and not os.path.isfile(args.ca):
-        raise ReleaseError(f"no certificate file {args.ca} (--ca)")
-    programs, signed = {}, []
-    with tempfile.TemporaryDirectory() as work:
-        for arch, (exe, _) in (("x86", args.x86), ("x64", args.x64)):
-            data = read_bytes(exe, "the program")
-            signature = signature_file(args.signatures, data) if args.signatures else None
-            if signature and os.path.isfile(signature):
-                data = attach(exe, data, signature, args.ca, work)
-                signed.append(f"{arch}/nuvelto.exe: signed with {signature}")
-            programs[f"{arch}/nuvelto.exe"] = data
-    return programs, signed
+    archive, archive_sum, removed = write_archive(args.out, f"nuvelto-{release}", [(name, texts[name]) for name in TEXTS],
+                                                  sums, programs, args.epoch)
+    return [*shipping, *(f"{path}: removed, an archive of another release" for path in removed),
+            f"{archive_sum}  {archive}"]
 
 
 def main():
@@ -180,19 +132,21 @@ def main():
     parser.add_argument("--libjpeg", nargs="+", metavar="PREFIX", required=True)
     parser.add_argument("--mingw-notice", metavar="FILE", required=True)
     parser.add_argument("--templates", metavar="DIR", required=True)
+    parser.add_argument("--changes", metavar="FILE", required=True)
     parser.add_argument("--license", metavar="FILE", required=True)
     parser.add_argument("--commit", required=True)
     parser.add_argument("--epoch", type=int, required=True)
     parser.add_argument("--out", metavar="DIR", required=True)
     parser.add_argument("--signatures", metavar="DIR")
     parser.add_argument("--ca", metavar="FILE")
+    parser.add_argument("--require-signatures", action="store_true")
     args = parser.parse_args()
     try:
-        archive, archive_sum, signed = make(args)
+        lines = make(args)
     except (ReleaseError, SignatureError) as error:
         print(f"release.py: {error}", file=sys.stderr)
         return 1
-    print("\n".join(signed + [f"{archive_sum}  {archive}"]))
+    print("\n".join(lines))
     return 0
 
 

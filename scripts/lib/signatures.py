@@ -21,12 +21,15 @@ file of PEM certificates; without it, the system's store, where the
 maintainer's real certificate authority is), and a time stamp, where the
 signature has one, verifies against CA too.
 
-    signatures.py check PROGRAM SIGNATURE [--ca FILE]
+    signatures.py check PROGRAM SIGNATURE [--ca FILE] [--name NAME]
                               scripts/sign.sh, before it keeps a signature
-    signatures.py target FOLDER PROGRAM
+    signatures.py target FOLDER PROGRAM [--name NAME]
                               scripts/sign.sh: prints FOLDER/<sha256>.pem,
                               where PROGRAM's signature goes; exits 1 naming
                               PROGRAM when it cannot be signed
+
+NAME is what the messages call PROGRAM (sign.sh reads a copy of each program
+and names the program it copied).
 """
 
 import argparse
@@ -161,16 +164,19 @@ def main(argv):
     target = commands.add_parser("target")
     target.add_argument("folder")
     target.add_argument("program")
+    for command in (check, target):
+        command.add_argument("--name", help="what the messages call PROGRAM")
     args = parser.parse_args(argv)
+    name = args.name or args.program
     try:
         with open(args.program, "rb") as f:
             data = f.read()
         if args.command == "check":
             with tempfile.TemporaryDirectory() as work:
-                attach(args.program, data, args.signature, args.ca, work)
-            print(f"{args.signature}: verifies for {args.program}, and comes off again leaving its bytes")
+                attach(name, data, args.signature, args.ca, work)
+            print(f"{args.signature}: verifies for {name}, and comes off again leaving its bytes")
         else:
-            fault = signable_fault(args.program, data)
+            fault = signable_fault(name, data)
             if fault:
                 raise SignatureError(fault)
             print(signature_file(args.folder, data))
