@@ -2,16 +2,11 @@
 # Builds the fuzzers (tests/fuzz) and runs each for a bounded time.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
+#   scripts/fuzz.sh --help       this, and the targets with what each feeds
 #
 #   SECONDS   time per target (default 25)
-#   TARGET    one or more of (default: all, one after the other):
-#               bitmap           the bitmap reader
-#               jpeg             the JPEG reader, over libjpeg-turbo
-#               registered_path  the "WallPaper" value's bytes and type to the
-#                                path's split, names and match to the list
-#               converted_copy   the "TranscodedImageCache" and
-#                                "WallpaperSource" values to the original's names
-#               command_line     the raw command line to the colour
+#   TARGET    one or more of the targets of tests/fuzz/targets.txt, the one
+#             list of them (default: all, one after the other)
 #
 # Exits non-zero when a target reports a finding: a sanitizer report (out of
 # bounds, use after free, undefined behaviour, a leak), a failed check of the
@@ -37,12 +32,20 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+list="$root/tests/fuzz/targets.txt"
+mapfile -t all_targets < <(sed -n 's/^\([a-z_][a-z_]*\).*/\1/p' "$list")
+[ ${#all_targets[@]} -gt 0 ] || { echo "${0##*/}: no target in $list" >&2; exit 1; }
+usage_targets=$(IFS='|'; echo "${all_targets[*]}")
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "${BASH_SOURCE[0]}"
+  echo "Targets (tests/fuzz/targets.txt):"
+  sed -n 's/^\([a-z_][a-z_]*\)[[:space:]]\{1,\}[a-z_]\{1,\}[[:space:]]\{1,\}/  \1: /p' "$list"
+  exit 0
+fi
 seconds=${1:-25}
 shift || true
 targets=("$@")
-all_targets=(bitmap jpeg registered_path converted_copy command_line)
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
-usage_targets=$(IFS='|'; echo "${all_targets[*]}")
 case $seconds in ''|*[!0-9]*) echo "usage: ${0##*/} [SECONDS] [$usage_targets]..." >&2; exit 2 ;; esac
 for t in "${targets[@]}"; do
   case " ${all_targets[*]} " in
@@ -76,7 +79,7 @@ mkdir -p "$out"
 exec {lock}>"$out/.build.lock"
 flock "$lock"
 "$root/scripts/lib/build-libjpeg-asan.sh" "$root"
-seed_key=$(sha256sum "$root/tests/fuzz/make-seeds.sh" | cut -d' ' -f1)
+seed_key=$(cat "$root/tests/fuzz/make-seeds.sh" "$list" | sha256sum | cut -d' ' -f1)
 if [ "$(cat "$out/seeds/.key" 2>/dev/null)" != "$seed_key" ]; then
   "$root/tests/fuzz/make-seeds.sh" "$out/seeds" >/dev/null
   echo "$seed_key" >"$out/seeds/.key"

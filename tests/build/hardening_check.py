@@ -43,15 +43,15 @@ fails on an empty list.
 """
 
 import os
-import re
-import struct
 import sys
 
-# The one PE reader and the one link-map reader, shared with the release script.
+# The one PE reader, shared with the release script; the link map is read in
+# stack_protector.py.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from link_map import LinkMap  # noqa: E402
-from pe_image import (BASE_RELOCATION_DIRECTORY, LOAD_CONFIG_DIRECTORY, MACHINE_AMD64, MACHINE_I386,  # noqa: E402
-                      PE32_MAGIC, PE32_PLUS_MAGIC, Image, NotPe, u32)
+from pe_image import (BASE_RELOCATION_DIRECTORY, MACHINE_AMD64, MACHINE_I386, PE32_MAGIC,  # noqa: E402
+                      PE32_PLUS_MAGIC, Image, NotPe)
+from seh_check import seh_faults  # noqa: E402
+from stack_protector import Unreadable, stack_protector_fault  # noqa: E402
 
 PROPERTIES = (
     "dynamic-base",
@@ -66,66 +66,6 @@ PROPERTIES = (
 
 RELOCS_STRIPPED = 0x0001
 HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT, NO_SEH, TERMINAL_SERVER_AWARE = 0x20, 0x40, 0x100, 0x400, 0x8000
-# IMAGE_LOAD_CONFIG_DIRECTORY32: SEHandlerTable and SEHandlerCount.
-SE_HANDLER_TABLE_AT, SE_HANDLER_COUNT_AT = 0x40, 0x44
-# mov fs:[0], eax (64 A3 disp32) or mov/pop fs:[disp32] with a ModRM that
-# names an absolute address (64 89/8F, mod 00, r/m 101), the disp32 being 0.
-SEH_CHAIN_WRITE = re.compile(rb"\x64\xa3\x00\x00\x00\x00|\x64[\x89\x8f][\x05\x0d\x15\x1d\x25\x2d\x35\x3d]\x00\x00\x00\x00")
-
-
-class Unreadable(Exception):
-    pass
-
-
-def stack_protector_fault(image, map_path):
-    """None when the stack protector is in place, else the fault's text; and
-    a description of what was found."""
-    try:
-        with open(map_path, encoding="utf-8", errors="replace") as text:
-            link_map = LinkMap(text.read())
-    except OSError as error:
-        raise Unreadable(f"cannot read the link map {map_path}: {error.strerror}")
-    text_sections = [s for s in image.sections if s.name == ".text"]
-    if link_map.output_text is None or not text_sections:
-        raise Unreadable(f"{map_path}: no .text section in the map or the image")
-    text = text_sections[0]
-    # The map gives the section's size as the linker wrote it to the file.
-    expected = (image.image_base + text.address, text.raw_size)
-    if link_map.output_text != expected:
-        raise Unreadable(
-            f"{map_path} is not the map of this image: its .text is at {link_map.output_text[0]:#x}, "
-            f"{link_map.output_text[1]:#x} bytes; the image's at {expected[0]:#x}, {expected[1]:#x} bytes"
-        )
-    # i386 symbols carry the C prefix _ in some maps, not in others.
-    found = link_map.symbols.get("__stack_chk_fail") or link_map.symbols.get("___stack_chk_fail")
-    if found is None:
-        return "stack-protector: __stack_chk_fail is not linked in (built without -fstack-protector-strong?)", ""
-    address, (section, start, size, source) = found
-    # Statically: from an archive of code (libssp.a; newer mingw-w64 has it
-    # in libmingwex.a), not from an import library, which would make the
-    # program load libssp-0.dll.
-    if re.search(r"\.dll\.a\(", source) or not re.search(r"\.a\(", source):
-        return f"stack-protector: __stack_chk_fail comes from {source}, not from a static library", ""
-    calls = 0
-    for code in image.code_sections():
-        base = image.image_base + code.address
-        data = code.bytes
-        at = data.find(b"\xe8")
-        while at != -1 and at + 5 <= len(data):
-            caller = base + at
-            target = (caller + 5 + struct.unpack_from("<i", data, at + 1)[0]) & 0xFFFFFFFFFFFFFFFF
-            if target == address and not start <= caller < start + size:
-                calls += 1
-            at = data.find(b"\xe8", at + 1)
-    if calls == 0:
-        return (
-            f"stack-protector: nothing outside libssp calls __stack_chk_fail at {address:#x} "
-            "(the code was built without -fstack-protector-strong)",
-            "",
-        )
-    sites = f"{calls} call site{'s' if calls != 1 else ''}"
-    library = os.path.basename(source)
-    return None, f"stack protector: {sites} of __stack_chk_fail from {library}"
 
 
 def faults(image, map_path):
@@ -151,29 +91,8 @@ def faults(image, map_path):
         problems.append("high-entropy-va: HIGH_ENTROPY_VA is not set")
     if not flags & TERMINAL_SERVER_AWARE:
         problems.append("terminal-server-aware: TERMINAL_SERVER_AWARE is not set")
-    seh = ""
-    if image.machine == MACHINE_I386:
-        if flags & NO_SEH:
-            seh = ", NO_SEH"
-            for code in image.code_sections():
-                match = SEH_CHAIN_WRITE.search(code.bytes)
-                if match:
-                    problems.append(
-                        f"seh: NO_SEH is declared, but {code.name} writes the SEH chain head fs:[0] at "
-                        f"{image.image_base + code.address + match.start():#x}"
-                    )
-                    break
-        else:
-            table = None
-            load_config = image.directory(LOAD_CONFIG_DIRECTORY)
-            if load_config:
-                config = image.read(load_config[0], SE_HANDLER_COUNT_AT + 4)
-                if config and u32(config, 0) >= SE_HANDLER_COUNT_AT + 4 and u32(config, SE_HANDLER_TABLE_AT):
-                    table = u32(config, SE_HANDLER_COUNT_AT)
-            if table is None:
-                problems.append("seh: neither NO_SEH nor a safe-SEH table in the load configuration")
-            else:
-                seh = f", safe-SEH table of {table} handlers"
+    seh_problems, seh = seh_faults(image, flags & NO_SEH)
+    problems += seh_problems
     for section in image.sections:
         if section.writable() and section.executable():
             problems.append(f"no-writable-code: section {section.name} is both writable and executable")

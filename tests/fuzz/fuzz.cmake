@@ -6,7 +6,8 @@ set(NUVELTO_FUZZ_SECONDS 20 CACHE STRING "seconds per fuzz target in the test ru
 
 set(_nuvelto_fuzz_script "${CMAKE_CURRENT_LIST_DIR}/../../scripts/fuzz.sh")
 cmake_path(NORMAL_PATH _nuvelto_fuzz_script)
-foreach(_target bitmap jpeg registered_path converted_copy command_line)
+include("${CMAKE_CURRENT_LIST_DIR}/targets.cmake")  # NUVELTO_FUZZ_TARGETS, from targets.txt
+foreach(_target IN LISTS NUVELTO_FUZZ_TARGETS)
   add_test(NAME fuzz.${_target}
     COMMAND bash "${_nuvelto_fuzz_script}" ${NUVELTO_FUZZ_SECONDS} ${_target})
   set_tests_properties(fuzz.${_target} PROPERTIES

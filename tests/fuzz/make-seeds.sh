@@ -5,8 +5,9 @@
 # values and command lines of the text targets, one per form the program
 # meets, written byte by byte.
 #
-#   make-seeds.sh FOLDER     writes FOLDER/bitmap/*.bmp, FOLDER/jpeg/*.jpg and
-#                            FOLDER/TARGET/* for each text target
+#   make-seeds.sh FOLDER     writes FOLDER/TARGET/ for each target of
+#                            targets.txt: FOLDER/bitmap/*.bmp,
+#                            FOLDER/jpeg/*.jpg and the text targets' inputs
 #
 # Every random source has a fixed seed, so the same files come out each time.
 set -euo pipefail
@@ -18,13 +19,11 @@ convert=$(command -v convert) ||
 command -v cjpeg >/dev/null || { echo "${0##*/}: cjpeg is missing (libjpeg-turbo-progs)" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "${0##*/}: python3 is missing" >&2; exit 1; }
 
+# A folder for each target of the list, targets.txt.
+mapfile -t targets < <(sed -n 's/^\([a-z_][a-z_]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/targets.txt")
+for target in "${targets[@]}"; do rm -rf "${out:?}/$target" && mkdir -p "$out/$target"; done
 bmp="$out/bitmap"
 jpg="$out/jpeg"
-text="$out/registered_path $out/converted_copy $out/command_line"
-# shellcheck disable=SC2086
-rm -rf "$bmp" "$jpg" $text
-# shellcheck disable=SC2086
-mkdir -p "$bmp" "$jpg" $text
 
 # A small colourful picture to start from; sizes are odd on purpose so that
 # rows need padding.
@@ -192,6 +191,6 @@ for name, line in lines.items():
     write("command_line", name, line)
 EOF
 
-# shellcheck disable=SC2086
-echo "seeds: $(ls "$bmp" | wc -l) bitmaps in $bmp, $(ls "$jpg" | wc -l) JPEGs in $jpg," \
-  "$(find $text -type f | wc -l) values and command lines in $text"
+for target in "${targets[@]}"; do
+  echo "seeds: $(find "$out/$target" -type f | wc -l) for $target in $out/$target"
+done
