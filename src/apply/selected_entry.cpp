@@ -4,10 +4,10 @@
 
 namespace apply {
 
-std::optional<std::string> SelectedEntryPath(int itemIndex, const std::function<std::string(int)>& entryAt,
+std::optional<std::string> SelectedEntryPath(int itemIndex, const std::string& entryText,
                                              const std::string& pictureFolder) {
   if (itemIndex < 0) return std::nullopt;
-  return catalogue::EntryPath(pictureFolder, entryAt(itemIndex));
+  return catalogue::EntryPath(pictureFolder, entryText);
 }
 
 }  // namespace apply

@@ -2,16 +2,15 @@
 // of the selected entry.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace apply {
 
-// The entry path of the entry at ITEM_INDEX (PICTURE_FOLDER + "\" + entry),
-// or nothing when no entry is selected (an index below 0); ENTRY_AT is then
-// not asked.
-std::optional<std::string> SelectedEntryPath(int itemIndex, const std::function<std::string(int)>& entryAt,
+// The entry path of the selected entry (PICTURE_FOLDER + "\" + ENTRY_TEXT,
+// the text of the entry at ITEM_INDEX), or nothing when no entry is
+// selected (an index below 0), whatever ENTRY_TEXT then holds.
+std::optional<std::string> SelectedEntryPath(int itemIndex, const std::string& entryText,
                                              const std::string& pictureFolder);
 
 }  // namespace apply

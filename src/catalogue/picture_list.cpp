@@ -1,6 +1,6 @@
 #include "catalogue/picture_list.h"
 
-#include "platform/system/system.h"
+#include "platform/system/windows_info.h"
 
 namespace catalogue {
 

@@ -6,7 +6,11 @@ may use (the layer map in the README and each folder's CMakeLists.txt):
 
   platform/system/    platform/system/
   platform/formats/   platform/formats/, platform/system/
-  platform/pictures/  platform/pictures/, platform/formats/, platform/system/
+  platform/drawing/   platform/drawing/, platform/formats/, platform/system/
+  platform/loading/   platform/loading/, platform/drawing/, platform/formats/,
+                      platform/system/
+  platform/pictures/  platform/pictures/, platform/loading/, platform/drawing/,
+                      platform/formats/, platform/system/
   platform/toolkit/   platform/
   catalogue/          catalogue/, platform/
   apply/              apply/, catalogue/, platform/
@@ -31,7 +35,10 @@ import sys
 ALLOWED = {
     "platform/system": ("platform/system/",),
     "platform/formats": ("platform/formats/", "platform/system/"),
-    "platform/pictures": ("platform/pictures/", "platform/formats/", "platform/system/"),
+    "platform/drawing": ("platform/drawing/", "platform/formats/", "platform/system/"),
+    "platform/loading": ("platform/loading/", "platform/drawing/", "platform/formats/", "platform/system/"),
+    "platform/pictures": ("platform/pictures/", "platform/loading/", "platform/drawing/", "platform/formats/",
+                          "platform/system/"),
     "platform/toolkit": ("platform/",),
     "catalogue": ("catalogue/", "platform/"),
     "apply": ("apply/", "catalogue/", "platform/"),

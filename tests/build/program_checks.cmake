@@ -20,6 +20,12 @@
 #                             import table right: on images made byte by byte
 #                             (PE32 and PE32+, by name and by ordinal), and on
 #                             EXE and the two refused programs as objdump does
+#   build.PREFIXone_thread    EXE neither imports nor names (for a lookup at
+#                             run time) a call that starts a thread, hands
+#                             work to the thread pool or sets a timer
+#   build.PREFIXone_thread_refuses
+#                             the same check refuses threads_call.exe, built
+#                             beside EXE, naming its three such calls
 #   build.PREFIXhardening     EXE has what the compiler and linker can give
 #                             against attacks (ASLR with relocations, NX,
 #                             high-entropy VA or NO_SEH by machine,
@@ -49,6 +55,11 @@ function(nuvelto_program_checks prefix arch exe refused_program refused_import)
     COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/tests/build/pe_imports_test.py" ${arch} "${exe}"
             "${_program_dir}/${refused_program}.exe" "${_program_dir}/comctl32_call.exe")
   set_tests_properties(build.${prefix}pe_imports PROPERTIES SKIP_RETURN_CODE 77)
+  set(_one_thread "${CMAKE_SOURCE_DIR}/tests/build/one_thread_check.py")
+  add_test(NAME build.${prefix}one_thread COMMAND Python3::Interpreter "${_one_thread}" "${exe}")
+  add_test(NAME build.${prefix}one_thread_refuses
+    COMMAND Python3::Interpreter "${_one_thread}" --must-refuse CreateThread,SetTimer,QueueUserWorkItem
+            "${_program_dir}/threads_call.exe")
   add_test(NAME build.${prefix}hardening COMMAND Python3::Interpreter "${_hardening}" "${exe}")
   add_test(NAME build.${prefix}hardening_refuses_gaps
     COMMAND Python3::Interpreter "${_hardening}" --refuse-listed "${_program_dir}/hardening_gaps.txt")

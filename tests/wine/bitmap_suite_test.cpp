@@ -30,7 +30,7 @@ namespace {
 
 // What the program may say about a bitmap file it cannot show.
 bool IsBitmapMessage(const std::wstring& text) {
-  for (const wchar_t* known : {L"ビットマップイメージが不正です.", L"ストリームからの読み込みエラー."})
+  for (const wchar_t* known : {kInvalidBitmapText, kReadErrorText})
     if (text == known) return true;
   for (const wchar_t* prefix : {L"画像が大きすぎて表示できません: ", L"システムエラー。コード："})
     if (text.rfind(prefix, 0) == 0) return true;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "catalogue/registered_picture.h"
-#include "platform/pictures/whole_file.h"
+#include "platform/loading/whole_file.h"
 #include "platform/system/encoding.h"
 #include "platform/system/errors.h"
 #include "platform/system/handles.h"

@@ -154,12 +154,11 @@ TEST_F(PictureKinds, IconsAndMetafilesLoadWithTheirSizeAndDrawUpright) {
       {"enhanced metafile", L"nuvelto-kind.emf", EnhancedMetafileFile(40, 20), 0, 0},
       {"placeable Windows metafile, upper-case extension", L"nuvelto-kind.WMF", PlaceableMetafileFile(40, 20), 0, 0},
   };
-  platform::PictureMemory memory;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::unique_ptr<platform::TGraphic> picture;
     try {
-      picture = platform::LoadPictureFile(Write(c.name, c.file), 32, memory);
+      picture = platform::LoadPictureFile(Write(c.name, c.file), 32);
     } catch (const platform::Exception& error) {
       ADD_FAILURE() << "refused: " << error.Message();
       continue;
@@ -210,12 +209,11 @@ TEST_F(PictureKinds, DamagedIconsAndMetafilesAreRefusedWithTheKindsMessage) {
       {"enhanced metafile of text", L"nuvelto-bad7.emf", Bytes(200, 'x'), texts::kInvalidMetafile},
       {"empty enhanced metafile", L"nuvelto-bad8.emf", Bytes(), texts::kInvalidMetafile},
   };
-  platform::PictureMemory memory;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string path = Write(c.name, c.file);
     try {
-      platform::LoadPictureFile(path, 32, memory);
+      platform::LoadPictureFile(path, 32);
       ADD_FAILURE() << "loaded";
     } catch (const platform::EInvalidGraphic& error) {
       EXPECT_EQ(c.message, error.Message());

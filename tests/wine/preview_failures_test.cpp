@@ -32,9 +32,6 @@ constexpr wchar_t kShownJpeg[] = L"0-shown.jpg";
 const ExpectedPreview kShownBitmapPreview = {180, 120, kFourColours};
 const ExpectedPreview kShownJpegPreview = {180, 120, kOtherColours, 16};
 
-constexpr wchar_t kInvalidBitmap[] = L"ビットマップイメージが不正です.";
-constexpr wchar_t kReadError[] = L"ストリームからの読み込みエラー.";
-
 std::wstring TooLarge(const std::wstring& size) { return L"画像が大きすぎて表示できません: " + size + L"."; }
 
 void Put16(Bytes& bytes, std::size_t at, std::uint16_t value) {
@@ -120,14 +117,14 @@ TEST_F(PreviewFailures, AFileThatCannotBeLoadedIsReportedAndThePreviousPictureSt
 
   const std::vector<Case> cases = {
       // Not a bitmap the program reads.
-      {"not beginning with BM", L"no-bm.bmp", no_bm, kInvalidBitmap},
-      {"plane count 2", L"planes.bmp", two_planes, kInvalidBitmap},
-      {"a JPEG file named .bmp", L"jpeg-inside.bmp", jpeg, kInvalidBitmap},
+      {"not beginning with BM", L"no-bm.bmp", no_bm, kInvalidBitmapText},
+      {"plane count 2", L"planes.bmp", two_planes, kInvalidBitmapText},
+      {"a JPEG file named .bmp", L"jpeg-inside.bmp", jpeg, kInvalidBitmapText},
       // Ending too early.
-      {"ends inside the file header", L"cut-file-header.bmp", Cut(bitmap, 10), kReadError},
-      {"ends inside the info header", L"cut-info-header.bmp", Cut(bitmap, 14 + 20), kReadError},
-      {"ends inside the colour table", L"cut-table.bmp", Cut(palette_bitmap, 14 + 40 + 100 * 4), kReadError},
-      {"ends inside the pixels", L"cut-pixels.bmp", Cut(bitmap, bitmap.size() - 7), kReadError},
+      {"ends inside the file header", L"cut-file-header.bmp", Cut(bitmap, 10), kReadErrorText},
+      {"ends inside the info header", L"cut-info-header.bmp", Cut(bitmap, 14 + 20), kReadErrorText},
+      {"ends inside the colour table", L"cut-table.bmp", Cut(palette_bitmap, 14 + 40 + 100 * 4), kReadErrorText},
+      {"ends inside the pixels", L"cut-pixels.bmp", Cut(bitmap, bitmap.size() - 7), kReadErrorText},
       // Headers the program takes but the system will not make a bitmap of.
       {"16-bit bit fields without blue bits", L"refused-fields.bmp",
        BitmapFile(30, 20, kFourColours,
@@ -135,7 +132,7 @@ TEST_F(PreviewFailures, AFileThatCannotBeLoadedIsReportedAndThePreviousPictureSt
        SystemErrorText(ERROR_INVALID_PARAMETER)},
       // Sizes that cannot be held: refused before any memory is taken. The
       // largest size that can (2^27 pixels) is read, and found missing.
-      {"16384 x 8192 announced, pixels missing", L"size-limit.bmp", BitmapAnnouncing(16384, 8192), kReadError},
+      {"16384 x 8192 announced, pixels missing", L"size-limit.bmp", BitmapAnnouncing(16384, 8192), kReadErrorText},
       {"16384 x 8193 announced", L"size-limit-1.bmp", BitmapAnnouncing(16384, 8193), TooLarge(L"16384 × 8193")},
       {"20000 x 20000 announced, top-down", L"size-top-down.bmp", BitmapAnnouncing(20000, -20000),
        TooLarge(L"20000 × 20000")},

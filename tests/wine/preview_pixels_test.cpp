@@ -5,7 +5,9 @@
 // DPI), on pictures of every sampling, baseline and progressive, with and
 // without restart markers, grey, cut short and broken in their scan; and an
 // error must be the full decoding's, raised at the first drawing only. A
-// palette display still gets the whole picture, halftoned or not, as before.
+// display of 8 bits a pixel quantizes the colours and still goes through the
+// box; only a display of fewer bits, which halftones, gets the whole
+// picture.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,14 +19,17 @@
 #include <vector>
 
 #include "common/jpeg_file.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/jpeg_canvas.h"
+#include "platform/drawing/stretch_picks.h"
 #include "platform/formats/fit.h"
 #include "platform/formats/jpeg_reader.h"
-#include "platform/pictures/device_bitmap.h"
 #include "platform/pictures/graphic.h"
-#include "platform/pictures/jpeg_canvas.h"
-#include "platform/pictures/picture_memory.h"
+#include "platform/system/errors.h"
 #include "support/file_bytes.h"
+#include "support/program_texts.h"
 #include "window_reader/canvas.h"
+#include "window_reader/report_text.h"
 
 namespace wine_test {
 
@@ -88,7 +93,7 @@ test_files::Bytes Damaged(test_files::Bytes bytes, Damage damage) {
   return bytes;
 }
 
-// Today's drawing of a JPEG: the whole picture decoded (its colours
+// The reference drawing of a JPEG: the whole picture decoded (its colours
 // quantized for a palette display), stretched as a display of DISPLAY_BITS
 // asks (COLORONCOLOR through the box-sized copy, or HALFTONE) and copied to
 // the canvas. The error number, if the decoding raised one.
@@ -121,7 +126,7 @@ std::string FirstDifference(const Canvas& expected, const Canvas& actual, int wi
 }
 
 // The picture of case C, as a display of DISPLAY_BITS a pixel shows it, in
-// each box, against today's drawing.
+// each box, against the reference drawing.
 void CheckBoxes(const Case& c, int displayBits) {
   test_files::JpegEncoding encoding;
   encoding.progressive = c.progressive;
@@ -139,8 +144,7 @@ void CheckBoxes(const Case& c, int displayBits) {
 
   TemporaryFiles files;
   const std::string path = files.Write(L"nuvelto-pixels.jpg", bytes);
-  platform::PictureMemory memory;
-  const auto picture = platform::LoadPictureFile(path, displayBits, memory);
+  const auto picture = platform::LoadPictureFile(path, displayBits);
   ASSERT_EQ(c.width, picture->Width());
   ASSERT_EQ(c.height, picture->Height());
 
@@ -207,18 +211,24 @@ const Case kCases[] = {
     {"1920 x 1080, 4:2:0, restarts, a marker in the scan", 1920, 1080, 2, 2, false, false, 2, Damage::kMarkerInScan},
 };
 
-// A display of 8 bits a pixel: the whole picture, quantized to 236 colours,
-// stretched as the display asks, with its error raised at the first drawing
-// only and the rows before it drawn.
-TEST(PreviewPixels, APaletteDisplayStillGetsTheWholePicture) {
+// Palette displays: the picture quantized to 236 colours, with its error
+// raised at the first drawing only and the rows before it drawn. At 8 bits
+// a pixel the stretch drops or repeats pixels, and the box is made from the
+// rows, as the same pixels the whole picture's stretch gives; below 8 bits
+// the stretch halftones the whole picture, which is kept for it.
+TEST(PreviewPixels, PaletteDisplaysShowTheQuantizedPictureAsTheWholePicturesStretch) {
   const Case cases[] = {
       {"1920 x 1080, 4:2:0", 1920, 1080, 2, 2},
       {"1281 x 1024, grey", 1281, 1024, 1, 1, false, true},
+      {"1281 x 1024, 4:2:2, progressive", 1281, 1024, 2, 1, true},
       {"1920 x 1080, 4:2:0, a marker in the scan", 1920, 1080, 2, 2, false, false, 0, Damage::kMarkerInScan},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    CheckBoxes(c, 8);
+  for (const int displayBits : {8, 4}) {
+    SCOPED_TRACE(std::to_string(displayBits) + " bits a pixel");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      CheckBoxes(c, displayBits);
+    }
   }
 }
 
@@ -227,6 +237,67 @@ TEST(PreviewPixels, TheBoxFromTheRowsIsTheStretchOfTheWholePicture) {
     SCOPED_TRACE(c.label);
     CheckBoxes(c, 32);
   }
+}
+
+// The picks' calls made to fail: the code a failing call leaves, and
+// whether it is the selection or the stretch that fails.
+DWORD g_failure_code = 0;
+
+HGDIOBJ WINAPI FailingSelect(HDC, HGDIOBJ) {
+  SetLastError(g_failure_code);
+  return nullptr;
+}
+
+int WINAPI FailingStretch(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD) {
+  SetLastError(g_failure_code);
+  return 0;
+}
+
+// A box filled from picks that the system never made would be wrong
+// everywhere but its first row and column: a failing selection or stretch
+// raises the platform's error instead, with the system's code where it
+// gives one, else the invalid-bitmap error, as a bitmap that the system
+// cannot make does.
+TEST(PreviewPixels, PicksThatTheSystemCannotMakeRaiseThePlatformsError) {
+  platform::StretchCalls failing_select;
+  failing_select.select = FailingSelect;
+  platform::StretchCalls failing_stretch;
+  failing_stretch.stretch = FailingStretch;
+  const struct {
+    const char* label;
+    const platform::StretchCalls& calls;
+    DWORD code;
+  } cases[] = {
+      {"the selection fails with a code", failing_select, ERROR_INVALID_HANDLE},
+      {"the selection fails with none", failing_select, ERROR_SUCCESS},
+      {"the stretch fails with a code", failing_stretch, ERROR_NOT_ENOUGH_MEMORY},
+      {"the stretch fails with none", failing_stretch, ERROR_SUCCESS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    g_failure_code = c.code;
+    // What an earlier call left behind must not be what is reported.
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    try {
+      platform::PickedPixels(1920, 1080, 180, 101, c.calls);
+      ADD_FAILURE() << "picks came back";
+    } catch (const platform::EOSError& error) {
+      EXPECT_NE(ERROR_SUCCESS, c.code) << "an EOSError for a call that gave no code";
+      EXPECT_EQ(c.code, error.ErrorCode());
+      std::wstring expected = SystemErrorText(c.code);
+      expected.pop_back();  // the full stop that the error box adds
+      EXPECT_NE(std::string::npos, error.Message().find(Narrow(expected))) << error.Message();
+    } catch (const platform::EInvalidGraphic& error) {
+      EXPECT_EQ(ERROR_SUCCESS, c.code) << "the system's code was lost";
+      std::wstring expected = kInvalidBitmapText;
+      expected.pop_back();
+      EXPECT_EQ(Narrow(expected), error.Message());
+    }
+  }
+  // The system's own calls give the picks of the stretch.
+  const platform::StretchPicks picks = platform::PickedPixels(4, 2, 8, 4);
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3}), picks.columns);
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 1}), picks.rows);
 }
 
 }  // namespace

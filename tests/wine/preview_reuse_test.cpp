@@ -1,8 +1,8 @@
-// The program keeps the memory of one picture for the next. Whatever came
-// before (a larger picture, one of another shape, a failed load, an empty
-// file), each picture shows exactly as a fresh program shows it, with no rows
-// of an earlier picture left in it; and the memory kept goes back to the
-// system once the program has been idle a while.
+// One program through many pictures. Whatever came before (a larger
+// picture, one of another shape, a failed load, an empty file), each picture
+// shows exactly as a fresh program shows it, with no rows of an earlier
+// picture left in it; and the memory of the picture replaced is back with
+// the system as soon as the change is over.
 #include <windows.h>
 
 #include <cstdio>  // jpeglib.h needs FILE and size_t declared first
@@ -18,7 +18,6 @@
 #include "support/preview_test.h"
 #include "window_reader/process_memory.h"
 #include "window_reader/report_text.h"
-#include "window_reader/waiting.h"
 
 namespace wine_test {
 
@@ -92,9 +91,9 @@ TEST_F(PreviewReuse, EachPictureShowsAsInAFreshProgramWhateverCameBefore) {
   }
 }
 
-TEST_F(PreviewReuse, MemoryKeptForTheNextPictureGoesBackOnceTheProgramIsIdle) {
-  // The kept memory: a 3000 x 2000 bitmap's pixels, 18 MB.
-  constexpr SIZE_T kKept = SIZE_T{12} << 20;
+TEST_F(PreviewReuse, ThePictureReplacedGivesItsMemoryBackAtTheChange) {
+  // The big picture's pixels: a 3000 x 2000 bitmap's, 18 MB.
+  constexpr SIZE_T kBig = SIZE_T{12} << 20;
   constexpr SIZE_T kTolerance = SIZE_T{3} << 20;
   ASSERT_NO_FATAL_FAILURE(Put(L"big.bmp", BitmapFile(3000, 2000, kFourColours)));
   ASSERT_NO_FATAL_FAILURE(Put(L"small.bmp", BitmapFile(64, 48, kOtherColours)));
@@ -104,33 +103,28 @@ TEST_F(PreviewReuse, MemoryKeptForTheNextPictureGoesBackOnceTheProgramIsIdle) {
     ASSERT_TRUE(choice.handled && choice.Messages().empty()) << Describe(choice.Messages());
   };
 
-  // The small picture shown for long: what the program holds for it.
+  // What the program holds with the small picture shown.
   ASSERT_NO_FATAL_FAILURE(choose(L"small.bmp"));
-  Sleep(5000);
   const ProcessMemory small = MemoryOf(picker_->ProcessId());
   ASSERT_TRUE(small.known) << "the program's memory cannot be read";
 
-  // The big picture and back: its memory is kept for the next big one.
+  // The big picture holds its pixels while it is shown ...
   ASSERT_NO_FATAL_FAILURE(choose(L"big.bmp"));
-  ASSERT_NO_FATAL_FAILURE(choose(L"small.bmp"));
-  const ProcessMemory kept = MemoryOf(picker_->ProcessId());
-  ASSERT_GE(kept.pagefile, small.pagefile + kKept) << "nothing was kept, so this case shows nothing";
+  ASSERT_EQ("", WaitForPreview(parts_.form, {180, 120, kFourColours, 16}));
+  const ProcessMemory big = MemoryOf(picker_->ProcessId());
+  ASSERT_GE(big.pagefile, small.pagefile + kBig) << "the big picture holds nothing, so this case shows nothing";
 
-  // A few idle seconds later it has gone back to the system.
-  ProcessMemory idle;
-  WaitUntil(
-      [&] {
-        idle = MemoryOf(picker_->ProcessId());
-        return idle.pagefile <= small.pagefile + kTolerance && idle.working_set <= small.working_set + kTolerance;
-      },
-      15000, 250);
-  EXPECT_LE(idle.pagefile, small.pagefile + kTolerance)
-      << "private bytes: " << (small.pagefile >> 10) << " KB with the small picture shown for long, "
-      << (kept.pagefile >> 10) << " KB after the big one, " << (idle.pagefile >> 10) << " KB once idle";
-  EXPECT_LE(idle.working_set, small.working_set + kTolerance)
-      << "working set: " << (small.working_set >> 10) << " KB with the small picture shown for long, "
-      << (kept.working_set >> 10) << " KB after the big one, " << (idle.working_set >> 10) << " KB once idle";
-  // The next picture still shows.
+  // ... and gives them back as the small one replaces it: read at once,
+  // with no wait for anything to tidy up later.
+  ASSERT_NO_FATAL_FAILURE(choose(L"small.bmp"));
+  const ProcessMemory after = MemoryOf(picker_->ProcessId());
+  EXPECT_LE(after.pagefile, small.pagefile + kTolerance)
+      << "private bytes: " << (small.pagefile >> 10) << " KB with the small picture, " << (big.pagefile >> 10)
+      << " KB with the big one, " << (after.pagefile >> 10) << " KB right after going back";
+  EXPECT_LE(after.working_set, small.working_set + kTolerance)
+      << "working set: " << (small.working_set >> 10) << " KB with the small picture, " << (big.working_set >> 10)
+      << " KB with the big one, " << (after.working_set >> 10) << " KB right after going back";
+  // The big picture still shows when chosen again.
   ASSERT_NO_FATAL_FAILURE(choose(L"big.bmp"));
   EXPECT_EQ("", WaitForPreview(parts_.form, {180, 120, kFourColours, 16}));
 }

@@ -146,7 +146,7 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "tide.bmp", kSea));
 
-  const std::wstring invalid = L"ビットマップイメージが不正です.";
+  const std::wstring invalid = kInvalidBitmapText;
   const StartCase cases[] = {
       // The error ends the start-up where the message would have come:
       // the entry stays selected and the window opens in its layout and

@@ -1,17 +1,17 @@
 #include "platform/pictures/bitmap_picture.h"
 
-#include "platform/pictures/bitmap_conversion.h"
-#include "platform/pictures/bitmap_loading.h"
-#include "platform/pictures/device_bitmap.h"
-#include "platform/pictures/pixel_store.h"
+#include "platform/drawing/bitmap_conversion.h"
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/pixel_store.h"
+#include "platform/loading/bitmap_loading.h"
 
 namespace platform {
 namespace {
 
 class TBitmap : public TGraphic {
  public:
-  TBitmap(PictureFile& file, int displayBits, PictureMemory& memory) : displayBits_(displayBits) {
-    LoadedBitmap loaded = LoadBitmap(file, memory);
+  TBitmap(PictureFile& file, int displayBits) : displayBits_(displayBits) {
+    LoadedBitmap loaded = LoadBitmap(file);
     if (!loaded.dib) return;  // an empty picture
     const DeviceIndependentBitmap& dib = *loaded.dib;
     if (loaded.pixels) {
@@ -23,7 +23,7 @@ class TBitmap : public TGraphic {
       stored_.bitCount = dib.bitCount;
       return;
     }
-    // The file's bytes go back to the pool once converted, with LOADED.
+    // The file's bytes go once converted, with LOADED.
     ConvertedBitmap converted = ConvertBitmap(dib);
     section_ = std::move(converted.section);
     stored_ = std::move(converted.pixels);
@@ -37,7 +37,7 @@ class TBitmap : public TGraphic {
 
  private:
   int displayBits_;
-  PooledBlock pixels_;    // the pixels as stored in the file
+  MemoryBlock pixels_;    // the pixels as stored in the file
   UniqueBitmap section_;  // or as the system converted them
   StoredPixels stored_;
   ScaledCopy copy_;  // the box-sized copy the drawing shrinks them into
@@ -45,8 +45,8 @@ class TBitmap : public TGraphic {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> MakeBitmapPicture(PictureFile& file, int displayBits, PictureMemory& memory) {
-  return std::make_unique<TBitmap>(file, displayBits, memory);
+std::unique_ptr<TGraphic> MakeBitmapPicture(PictureFile& file, int displayBits) {
+  return std::make_unique<TBitmap>(file, displayBits);
 }
 
 }  // namespace platform

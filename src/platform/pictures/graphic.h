@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/pictures/picture_memory.h"
 #include "platform/system/geometry.h"
 #include "platform/system/native.h"
 
@@ -24,8 +23,9 @@ class TGraphic {
 
 // Loads a picture file by its extension (letter case ignored): bmp, jpg,
 // jpeg, ico, emf, wmf. An unregistered extension is refused before the file
-// is opened. The file is read in full and closed at once. The picture's
-// pixels and the file's bytes are taken from MEMORY, which must outlive it.
-std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel, PictureMemory& memory);
+// is opened. The file is read in full and closed at once. The picture holds
+// the memory it needs for its pixels and, for a JPEG, the file's bytes, and
+// gives it back when it goes.
+std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel);
 
 }  // namespace platform

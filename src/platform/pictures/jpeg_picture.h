@@ -3,12 +3,13 @@
 #pragma once
 
 #include "platform/pictures/graphic.h"
+#include "platform/system/memory_block.h"
 
 namespace platform {
 
 // FILE holds the file's bytes, which the picture keeps, so that it can
 // decode them again for a box of another size. Raises what ReadJpegHeader
 // and CheckPictureSize raise; an empty file fails when first drawn.
-std::unique_ptr<TGraphic> MakeJpegPicture(PooledBlock file, int displayBits);
+std::unique_ptr<TGraphic> MakeJpegPicture(MemoryBlock file, int displayBits);
 
 }  // namespace platform

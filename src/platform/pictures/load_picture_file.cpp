@@ -3,13 +3,13 @@
 
 #include <span>
 
+#include "platform/loading/whole_file.h"
 #include "platform/pictures/bitmap_picture.h"
 #include "platform/pictures/file_extension.h"
 #include "platform/pictures/graphic.h"
 #include "platform/pictures/icon_picture.h"
 #include "platform/pictures/jpeg_picture.h"
 #include "platform/pictures/metafile_picture.h"
-#include "platform/pictures/whole_file.h"
 #include "platform/system/encoding.h"
 #include "platform/system/errors.h"
 #include "platform/system/lead_byte.h"
@@ -33,7 +33,7 @@ constexpr RegisteredType kRegisteredTypes[] = {
 
 }  // namespace
 
-std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel, PictureMemory& memory) {
+std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBitsPerPixel) {
   const std::string extension = FileExtension(path, IsAnsiLeadByte);
   const std::string key = LowerAscii(extension);
   const RegisteredType* found = nullptr;
@@ -44,10 +44,10 @@ std::unique_ptr<TGraphic> LoadPictureFile(const std::string& path, int displayBi
 
   if (found->type == PictureType::Bitmap) {
     PictureFile file(path);
-    return MakeBitmapPicture(file, displayBitsPerPixel, memory);
+    return MakeBitmapPicture(file, displayBitsPerPixel);
   }
-  PooledBlock file = ReadWholeFile(path, memory);
-  const std::span<const std::uint8_t> bytes(file.Data(), file.Used());
+  MemoryBlock file = ReadWholeFile(path);
+  const std::span<const std::uint8_t> bytes(file.Data(), file.Size());
   switch (found->type) {
     case PictureType::Jpeg:
       return MakeJpegPicture(std::move(file), displayBitsPerPixel);

@@ -31,6 +31,12 @@ LONG Query(HKEY key, const wchar_t* name, DWORD* type, BYTE* data, DWORD* size) 
 template <typename Char>
 LONG QueryValue(HKEY key, const std::basic_string<Char>& name, DWORD& type, std::vector<BYTE>& data) {
   DWORD size = 0;
+  // Any failure of the first query is no value, on purpose, whatever its
+  // code: a value that is missing (ERROR_FILE_NOT_FOUND) and one that
+  // cannot be queried at all leave the caller without a picture name
+  // alike, and its own fallback (the first entry, and the message that the
+  // registered picture is unknown) is what the user needs then. A failure
+  // of the second query, once the value is known to exist, keeps its code.
   if (Query(key, name.c_str(), &type, nullptr, &size) != ERROR_SUCCESS || size == 0) return kRegistryNoValue;
   data.assign(size, 0);
   DWORD read = size;

@@ -21,11 +21,7 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* application = static_cast<TApplication*>(WindowOwner(window, message, lParam));
   switch (message) {
     case WM_CLOSE:
       // A close request to the application window closes the main form.
@@ -63,19 +59,11 @@ TApplication::TApplication() { LoadCommonControls(); }
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
   {
     const WindowDc screen(nullptr);
     displayBitsPerPixel_ = GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
   }
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = ApplicationProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadProgramIcon();
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kApplicationClass;
-  RegisterClassExW(&windowClass);
+  RegisterWindowClass(kApplicationClass, ApplicationProc);
   // A popup of no size in the middle of the screen: invisible, but as an
   // unowned top-level window it gives the program its taskbar entry.
   window_.Reset(CreateWindowOrRaise(

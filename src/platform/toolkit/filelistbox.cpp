@@ -43,33 +43,49 @@ class HourglassCursor {
   HCURSOR previous_ = nullptr;
 };
 
+// Runs VISIT on each entry that PATTERN (relative to the current directory)
+// finds, in the order the search finds them. No search fails the list:
+// - nothing found (ERROR_FILE_NOT_FOUND; ERROR_PATH_NOT_FOUND for a
+//   subfolder that went meanwhile) and the end of the search
+//   (ERROR_NO_MORE_FILES) are no error: a pattern that matches nothing adds
+//   nothing;
+// - a search that the system refuses (a subfolder the user may not read,
+//   ERROR_ACCESS_DENIED, or any other code) lists what it found before, if
+//   anything, like a folder without more pictures: the folder was entered,
+//   and one unreadable subfolder must not keep the pictures of the others
+//   from the list. Only a folder that cannot be entered stops the read
+//   (EnterDirectory raises then, with its code).
+template <typename Visit>
+void ForEachFound(const std::string& pattern, Visit visit) {
+  WIN32_FIND_DATAA found;
+  UniqueFind search(FindFirstFileA(pattern.c_str(), &found));
+  if (!search) return;
+  do {
+    visit(found);
+  } while (FindNextFileA(search.Get(), &found));
+}
+
 // The subfolders of the current directory whose pictures are listed, in the
 // order the search finds them.
 std::vector<std::string> SearchedSubfolders() {
   std::vector<std::string> subfolders;
-  WIN32_FIND_DATAA found;
-  UniqueFind search(FindFirstFileA("*", &found));
-  if (!search) return subfolders;
-  do {
+  ForEachFound("*", [&](const WIN32_FIND_DATAA& found) {
     if (IsSearchedSubfolder(found.cFileName, found.dwFileAttributes)) subfolders.emplace_back(found.cFileName);
-  } while (FindNextFileA(search.Get(), &found));
+  });
   return subfolders;
 }
 
 // Adds every listed file that the search PATTERN (relative to the
 // current directory) finds: under its own name, or as "SUBFOLDER\name".
 void AddMatches(HWND list, const std::string& pattern, const std::string& subfolder, HourglassCursor& hourglass) {
-  WIN32_FIND_DATAA found;
-  UniqueFind search(FindFirstFileA(pattern.c_str(), &found));
-  if (!search) return;  // nothing matches this pattern
-  do {
-    if (!IsListedFile(found.dwFileAttributes)) continue;
+  ForEachFound(pattern, [&](const WIN32_FIND_DATAA& found) {
+    if (!IsListedFile(found.dwFileAttributes)) return;
     const std::string name =
         subfolder.empty() ? std::string(found.cFileName) : SubfolderEntry(subfolder, found.cFileName);
     const LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     if (at == LB_ERR || at == LB_ERRSPACE) throw EOutOfResources();
     if (at == kHourglassPosition) hourglass.Show();
-  } while (FindNextFileA(search.Get(), &found));
+  });
 }
 
 }  // namespace

@@ -22,12 +22,8 @@ constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_CLIPCH
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    EnableNonClientScaling(window);
-  }
-  auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (message == WM_NCCREATE) EnableNonClientScaling(window);
+  auto* form = static_cast<TForm*>(WindowOwner(window, message, lParam));
   // The form handles its window's messages once it owns the window, that is
   // once its creation has returned it: the messages of the creation itself
   // ask nothing of the form that the default handling does not give.
@@ -41,18 +37,6 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     form->Application().ShowException(std::current_exception());
     return DefWindowProcW(window, message, wParam, lParam);
   }
-}
-
-void RegisterFormClass(const wchar_t* className) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &windowClass)) return;
-  windowClass.lpfnWndProc = FormProc;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.hIcon = LoadProgramIcon();
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = className;
-  RegisterClassExW(&windowClass);
 }
 
 UniqueFont CreateFormFont(int height, const std::wstring& name) {
@@ -74,7 +58,7 @@ TForm::TForm(TApplication& application, const FormDesign& design)
       fontHeight_(design.fontHeight),
       fontName_(Utf8ToWide(design.fontName)) {
   const std::wstring className = Utf8ToWide(design.className);
-  RegisterFormClass(className.c_str());
+  RegisterWindowClass(className.c_str(), FormProc);
   font_ = CreateFormFont(Scaled(fontHeight_), fontName_);
   brush_.Reset(CreateSolidBrush(design.color));
   // The system places the window where it puts new windows; the program

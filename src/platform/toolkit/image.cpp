@@ -9,42 +9,19 @@
 #include "platform/toolkit/form.h"
 
 namespace platform {
-namespace {
-
-// How long the form stays idle before spare memory goes back.
-constexpr UINT kIdleMs = 3000;
-
-}  // namespace
 
 TImage::TImage(TForm& form, Bounds bounds) : TControl(form, bounds) {}
 
-TImage::~TImage() {
-  if (timerWindow_) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
-}
-
-void TImage::TrimWhenIdle() {
-  const HWND window = form_.Handle();
-  if (timerWindow_ && timerWindow_ != window) KillTimer(timerWindow_, reinterpret_cast<UINT_PTR>(this));
-  if (SetTimer(window, reinterpret_cast<UINT_PTR>(this), kIdleMs, &TImage::OnIdle)) timerWindow_ = window;
-}
-
-void __stdcall TImage::OnIdle(NativeWindow window, unsigned, std::uintptr_t id, unsigned long) {
-  KillTimer(window, id);
-  auto* image = reinterpret_cast<TImage*>(id);
-  image->timerWindow_ = nullptr;
-  image->memory_.Trim();
-}
+TImage::~TImage() = default;
 
 void TImage::LoadFromFile(const std::string& path) {
-  TrimWhenIdle();
-  auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel(), memory_);
+  auto picture = LoadPictureFile(path, form_.Application().DisplayBitsPerPixel());
   picture_ = std::move(picture);
   form_.InvalidateArea(bounds_.left, bounds_.top, bounds_.width, bounds_.height);
 }
 
 void TImage::PaintOn(NativeDeviceContext dc) {
   if (!picture_) return;
-  TrimWhenIdle();
   // The form has painted its background beneath the whole box already, so
   // whatever the picture leaves uncovered shows the window's colour.
   // The box at the form's DPI: the picture fits the whole of it, from the

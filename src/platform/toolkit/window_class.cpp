@@ -11,6 +11,29 @@ HICON LoadProgramIcon() {
   return LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+void RegisterWindowClass(const wchar_t* className, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (GetClassInfoExW(instance, className, &windowClass)) return;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadProgramIcon();
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = className;
+  // A class the system refuses shows when the window is created: that
+  // failure carries the system's code (CreateWindowOrRaise).
+  RegisterClassExW(&windowClass);
+}
+
+void* WindowOwner(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  return reinterpret_cast<void*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 namespace {
 
 HWND CreateOrRaise(DWORD exStyle, const wchar_t* className, const wchar_t* text, DWORD style, int left, int top,

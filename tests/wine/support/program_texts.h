@@ -16,6 +16,8 @@ inline constexpr wchar_t kNoRegisteredPictureText[] = L"登録壁紙情報が得
 // full stop the box adds). The system's part is its description of the error
 // code, without trailing blanks, line breaks and full stops.
 std::wstring OpenErrorText(const std::wstring& path, DWORD code);
+inline constexpr wchar_t kInvalidBitmapText[] = L"ビットマップイメージが不正です.";
+inline constexpr wchar_t kReadErrorText[] = L"ストリームからの読み込みエラー.";
 std::wstring SystemErrorText(DWORD code);
 std::wstring JpegErrorText(int message_number);
 

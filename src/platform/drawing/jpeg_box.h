@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drawing/device_bitmap.h"
+#include "platform/drawing/jpeg_format.h"
 #include "platform/formats/jpeg_reader.h"
-#include "platform/pictures/device_bitmap.h"
-#include "platform/pictures/jpeg_canvas.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/pictures/jpeg_canvas.h"
+#include "platform/drawing/jpeg_format.h"
 
 #include <windows.h>
 
@@ -23,18 +23,6 @@ JpegBitmapFormat DescribeJpegBitmap(const JpegLayout& layout, int width, int hei
   }
   format.stride = ((static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bitCount) + 31) / 32) * 4;
   return format;
-}
-
-std::uint8_t* FullSizeCanvas::Allocate(const JpegLayout& layout, std::ptrdiff_t& stride) {
-  JpegBitmapFormat format = DescribeJpegBitmap(layout, layout.width, layout.height);
-  block = NewPixels(format.stride * static_cast<std::size_t>(layout.height));
-  stride = static_cast<std::ptrdiff_t>(format.stride);
-  pixels.info = std::move(format.info);
-  pixels.bits = block.Data();
-  pixels.width = layout.width;
-  pixels.height = layout.height;
-  pixels.bitCount = format.bitCount;
-  return block.Data();
 }
 
 }  // namespace platform

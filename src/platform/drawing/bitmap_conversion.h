@@ -4,8 +4,8 @@
 // plain 32-bit, rows bottom-up.
 #pragma once
 
+#include "platform/drawing/pixel_store.h"
 #include "platform/formats/bitmap_reader.h"
-#include "platform/pictures/pixel_store.h"
 #include "platform/system/handles.h"
 
 namespace platform {

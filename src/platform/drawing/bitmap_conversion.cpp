@@ -1,11 +1,11 @@
-#include "platform/pictures/bitmap_conversion.h"
+#include "platform/drawing/bitmap_conversion.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
-#include "platform/pictures/device_bitmap.h"
+#include "platform/drawing/device_bitmap.h"
 #include "platform/system/device_context.h"
 
 namespace platform {

@@ -1,8 +1,9 @@
-#include "platform/pictures/bitmap_loading.h"
+#include "platform/loading/bitmap_loading.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "platform/pictures/pixel_store.h"
+#include "platform/drawing/pixel_store.h"
 #include "platform/system/errors.h"
 #include "platform/system/texts.h"
 
@@ -18,30 +19,35 @@ bool DrawnAsStored(const DeviceIndependentBitmap& dib) {
   return dib.compression == kRgb && dib.bitCount != 16;
 }
 
+// The first COUNT bytes of FILE, or fewer when it shrank meanwhile.
+MemoryBlock ReadHead(PictureFile& file, std::size_t count) {
+  MemoryBlock bytes(count);
+  bytes.Truncate(file.Read(bytes.Data(), bytes.Size()));
+  return bytes;
+}
+
 // The pixels of DIB into a pixel store: what HEAD holds of them, then the
 // rest read from FILE at its place.
-PooledBlock ReadStoredPixels(PictureFile& file, const PooledBlock& head, const DeviceIndependentBitmap& dib,
-                             PictureMemory& memory) {
-  PooledBlock pixels = TakePixels(memory, dib.bitsSize);
+MemoryBlock ReadStoredPixels(PictureFile& file, const MemoryBlock& head, const DeviceIndependentBitmap& dib) {
+  MemoryBlock pixels = NewPixels(dib.bitsSize);
   std::size_t done = 0;
-  if (dib.bitsOffset < head.Used()) {
-    done = std::min(head.Used() - dib.bitsOffset, dib.bitsSize);
-    pixels.Write(0, head.Data() + dib.bitsOffset, done);
+  if (dib.bitsOffset < head.Size() && dib.bitsSize > 0) {
+    done = std::min(head.Size() - dib.bitsOffset, dib.bitsSize);
+    std::memcpy(pixels.Data(), head.Data() + dib.bitsOffset, done);
   }
   if (done < dib.bitsSize) {
     file.Seek(dib.bitsOffset + done);
     // A file that shrank since its size was read ends inside the pixels.
-    if (file.ReadInto(pixels, done, dib.bitsSize - done) != dib.bitsSize - done) {
+    if (file.Read(pixels.Data() + done, dib.bitsSize - done) != dib.bitsSize - done) {
       throw EReadError(texts::kStreamReadError, 0);
     }
   }
-  pixels.Settle();
   return pixels;
 }
 
 }  // namespace
 
-LoadedBitmap LoadBitmap(PictureFile& file, PictureMemory& memory) {
+LoadedBitmap LoadBitmap(PictureFile& file) {
   LoadedBitmap loaded;
   const auto size = static_cast<std::size_t>(file.Size());
   if (size == 0) return loaded;
@@ -49,32 +55,28 @@ LoadedBitmap LoadBitmap(PictureFile& file, PictureMemory& memory) {
   // The headers and colour table from the file's start; the pixels, when
   // the system draws them as stored, go from the file straight into the
   // pixel store, without a copy of the whole file in between.
-  PooledBlock bytes = memory.Take(MemoryUse::File, std::min(size, kBitmapHeadBytes));
-  bytes.SetUsed(file.ReadInto(bytes, 0, bytes.Used()));
-  bytes.Settle();
-  loaded.dib = ReadBitmapHeaders(bytes.Data(), bytes.Used(), size);
+  MemoryBlock bytes = ReadHead(file, std::min(size, kBitmapHeadBytes));
+  loaded.dib = ReadBitmapHeaders(bytes.Data(), bytes.Size(), size);
   if (loaded.dib && DrawnAsStored(*loaded.dib)) {
-    loaded.pixels = ReadStoredPixels(file, bytes, *loaded.dib, memory);
+    loaded.pixels = ReadStoredPixels(file, bytes, *loaded.dib);
     loaded.dib->bits = loaded.pixels.Data();
     return loaded;
   }
-  if (!loaded.dib || loaded.dib->bitsOffset + loaded.dib->bitsSize > bytes.Used()) {
-    // Long headers, or pixels to convert that lie past the first bytes.
-    bytes = PooledBlock();
+  if (!loaded.dib || loaded.dib->bitsOffset + loaded.dib->bitsSize > bytes.Size()) {
+    // Long headers, or pixels to convert that lie past the first bytes: the
+    // first bytes go before the whole file comes.
+    bytes = MemoryBlock();
     file.Seek(0);
-    bytes = memory.Take(MemoryUse::File, size);
-    bytes.SetUsed(file.ReadInto(bytes, 0, size));
-    bytes.Settle();
-    loaded.dib = ReadBitmapFile(bytes.Data(), bytes.Used());
+    bytes = ReadHead(file, size);
+    loaded.dib = ReadBitmapFile(bytes.Data(), bytes.Size());
     if (!loaded.dib) return loaded;  // the file shrank to nothing meanwhile
   }
   loaded.dib->bits = bytes.Data() + loaded.dib->bitsOffset;
   if (DrawnAsStored(*loaded.dib)) {
     // Headers too long for the first read, pixels as stored: only the
-    // pixels are kept, and the file's bytes go back to the pool.
-    loaded.pixels = TakePixels(memory, loaded.dib->bitsSize);
-    loaded.pixels.Write(0, loaded.dib->bits, loaded.dib->bitsSize);
-    loaded.pixels.Settle();
+    // pixels are kept, and the file's bytes go as the load returns.
+    loaded.pixels = NewPixels(loaded.dib->bitsSize);
+    std::memcpy(loaded.pixels.Data(), loaded.dib->bits, loaded.dib->bitsSize);
     loaded.dib->bits = loaded.pixels.Data();
     return loaded;
   }

@@ -1,4 +1,4 @@
-#include "platform/pictures/device_bitmap.h"
+#include "platform/drawing/device_bitmap.h"
 
 #include <cstdint>
 #include <string>

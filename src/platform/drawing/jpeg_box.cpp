@@ -1,10 +1,10 @@
-#include "platform/pictures/jpeg_box.h"
+#include "platform/drawing/jpeg_box.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "platform/pictures/stretch_picks.h"
+#include "platform/drawing/stretch_picks.h"
 #include "platform/system/device_context.h"
 #include "platform/system/handles.h"
 

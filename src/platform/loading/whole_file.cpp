@@ -1,4 +1,4 @@
-#include "platform/pictures/whole_file.h"
+#include "platform/loading/whole_file.h"
 
 #include <windows.h>
 
@@ -48,33 +48,16 @@ std::size_t PictureFile::Read(std::uint8_t* into, std::size_t count) {
   return done;
 }
 
-std::size_t PictureFile::ReadInto(PooledBlock& block, std::size_t at, std::size_t count) {
-  // Pieces small against a picture, large against a call's cost.
-  constexpr std::size_t kPiece = std::size_t{1} << 20;
-  std::size_t done = 0;
-  while (done < count) {
-    const std::size_t piece = std::min(count - done, kPiece);
-    block.HandOver(at + done + piece);
-    const std::size_t read = Read(block.Data() + at + done, piece);
-    done += read;
-    if (read < piece) break;  // the file shrank meanwhile
-  }
-  return done;
-}
-
 void PictureFile::Seek(std::uint64_t offset) {
   LARGE_INTEGER to{};
   to.QuadPart = static_cast<LONGLONG>(offset);
   if (!SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) ReadFailed();
 }
 
-PooledBlock ReadWholeFile(const std::string& path, PictureMemory& memory) {
+MemoryBlock ReadWholeFile(const std::string& path) {
   PictureFile file(path);
-  PooledBlock bytes = memory.Take(MemoryUse::File, static_cast<std::size_t>(file.Size()));
-  if (!bytes) return bytes;
-  const std::size_t read = file.ReadInto(bytes, 0, bytes.Used());
-  bytes.Settle();
-  bytes.SetUsed(read);
+  MemoryBlock bytes(static_cast<std::size_t>(file.Size()));
+  bytes.Truncate(file.Read(bytes.Data(), bytes.Size()));
   return bytes;
 }
 
