@@ -10,31 +10,40 @@
 //       window being visible, and to the window answering a message. Beside
 //       it, RUNS times, the same for `bench_probe list FOLDER` as a process
 //       of its own (start to exit), and the listing loop alone in this process.
-//   bench_probe views EXE REFERENCE NAME CHANGES IDLE_MS
+//   bench_probe views EXE REFERENCE NAME CHANGES
 //       Starts EXE, whose list must hold REFERENCE (a plain magenta picture)
 //       and NAME, and waits until the box shows REFERENCE. Then the first
 //       view: chooses NAME, timed until the box shows something else
 //       ("FIRST"). Then CHANGES times: back to REFERENCE, and NAME again,
-//       timed ("STEADY"). Memory figures ("MEMORY") before the first view,
-//       after it, after the changes, IDLE_MS later with NAME still shown
-//       ("shown"), and IDLE_MS after going back to REFERENCE at the end.
-//       Closes EXE.
-//   bench_probe decode FILE RUNS [direct|via24]
-//       The program's own JPEG reader on FILE, in this process: the median
-//       time of DecodeJpeg into a 24-bit bitmap section (the whole picture,
-//       which the program decodes only for a palette display), and of shrinking that section into a 180 x 101 32-bit
-//       bitmap with StretchBlt (COLORONCOLOR), as the preview box does
-//       ("direct"), or through a 24-bit bitmap of that size ("via24"); and
-//       how far the peak working set rose above the start.
+//       timed ("STEADY"). Memory figures ("MEMORY"): before the first view
+//       ("before"), once the first view has settled ("first") and once the
+//       last change has settled ("steady"), NAME shown both times. Closes EXE.
+//   bench_probe change EXE REFERENCE FROM TO WAIT_MS
+//       Starts EXE, waits until the box shows REFERENCE ("before"), shows
+//       FROM ("from"), then changes to TO, timed until the box's pixels
+//       change ("CHANGE"); memory once that change has settled ("changed")
+//       and WAIT_MS later ("later"). Closes EXE.
+//   bench_probe decode FILE RUNS
+//       libjpeg alone on FILE, in this process, with the program's settings
+//       (full size, float DCT, 24-bit BGR), every row into one reused row:
+//       the median time, and how far the peak working set rose above the
+//       start (libjpeg's own memory: for a progressive file, its buffer of
+//       coefficients).
+//
+// A memory figure is GetProcessMemoryInfo of EXE: its working set and its
+// page-file (private) usage, each with its peak. A view has settled when
+// the form has answered a message sent after the choice and 100 ms more
+// have passed.
 //
 // Choosing an entry is what a user's choice does to the form: CB_SETCURSEL on
 // the combo box, then WM_COMMAND with CBN_SELCHANGE from the combo box to the
 // form. The timed wait for the picture watches three pixels of the preview
-// box on the screen (GetPixel on the screen device context), so it ends only
-// when the program has loaded the file, decoded it in its WM_PAINT, drawn it,
+// box on the screen (GetPixel on the screen device context; for the change
+// between two pictures, 15 pixels that must not all stay as they were), so
+// it ends only when the program has read and decoded the file, drawn it,
 // and Wine has put the window's new pixels on the X screen: the whole way
 // from the choice to the picture a user sees. The program's WM_COMMAND
-// handling (reading the file and its header) is reported separately: the
+// handling is reported separately ("handled"): the
 // command is sent with SendMessageCallback, whose answer arrives when the
 // handler returns.
 //
@@ -53,12 +62,11 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"list" && argc == 3) return ListMode(argv[2]);
   if (mode == L"list-quiet" && argc == 3) return ListFolder(argv[2]) > 0 ? 0 : 1;
   if (mode == L"startup" && argc == 5) return StartupMode(argv[2], argv[3], _wtoi(argv[4]));
-  if (mode == L"views" && argc == 7) return ViewsMode(argv[2], argv[3], argv[4], _wtoi(argv[5]), _wtoi(argv[6]));
-  if (mode == L"decode" && (argc == 4 || argc == 5)) {
-    return DecodeMode(argv[2], _wtoi(argv[3]), argc == 5 ? argv[4] : L"direct");
-  }
+  if (mode == L"views" && argc == 6) return ViewsMode(argv[2], argv[3], argv[4], _wtoi(argv[5]));
+  if (mode == L"change" && argc == 7) return ChangeMode(argv[2], argv[3], argv[4], argv[5], _wtoi(argv[6]));
+  if (mode == L"decode" && argc == 4) return DecodeMode(argv[2], _wtoi(argv[3]));
   std::fprintf(stderr,
-               "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | views EXE REFERENCE NAME CHANGES IDLE_MS |\n"
-               "       decode FILE RUNS [direct|via24]\n");
+               "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | views EXE REFERENCE NAME CHANGES |\n"
+               "       change EXE REFERENCE FROM TO WAIT_MS | decode FILE RUNS\n");
   return 2;
 }

@@ -12,10 +12,11 @@ int ListMode(const std::wstring& folder);
 int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs);
 
 // preview_modes.cpp
-int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes,
-              int idle_ms);
+int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes);
+int ChangeMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& from_name,
+               const std::wstring& to_name, int wait_ms);
 
 // decode_mode.cpp
-int DecodeMode(const std::wstring& path, int runs, const std::wstring& variant);
+int DecodeMode(const std::wstring& path, int runs);
 
 }  // namespace bench

@@ -1,12 +1,14 @@
-// The mode views: a fresh program's first view of a picture and the changes
-// back and forth after it, each timed to the picture on the screen, and the
-// program's memory around them.
+// The modes views and change: a fresh program's first view of a picture and
+// the changes back and forth after it, each timed to the picture on the
+// screen; the change from one large picture to another; and the program's
+// memory around them.
 #include <windows.h>
 
 #include <cstdio>
 
 #include "probe/modes.h"
 #include "probe/probe.h"
+#include "window_reader/picker_geometry.h"
 #include "window_reader/process_memory.h"
 #include "window_reader/screen.h"
 
@@ -20,6 +22,20 @@ void PrintMemory(const char* label, HANDLE process) {
               static_cast<std::size_t>(memory.working_set), static_cast<std::size_t>(memory.peak_working_set),
               static_cast<std::size_t>(memory.pagefile), static_cast<std::size_t>(memory.peak_pagefile));
   std::fflush(stdout);
+}
+
+// Waits for the handler of the last choice, then lets the view settle: the
+// form answers a message sent after everything the choice queued, and 100 ms
+// pass, as ShowReference does before a timed choice.
+void Settle(HWND form) {
+  const double start = Now();
+  while (g_handled == 0 && Now() - start < kPatienceMs) {
+    Pump();
+    Sleep(1);
+  }
+  DWORD_PTR ignored;
+  SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  Sleep(100);
 }
 
 // Chooses entry INDEX, timed from the choice to the box's pixels changing on
@@ -38,10 +54,29 @@ void TimedChoice(const char* label, const Form& parts, DWORD process_id, HDC scr
   std::fflush(stdout);
 }
 
+// A grid of 5 x 3 points over the part of the box that a 16:9 picture
+// covers, on the screen: two different pictures differ at one of them.
+std::vector<POINT> GridPoints(HWND form) {
+  std::vector<POINT> points;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 5; ++column) {
+      POINT p{window_reader::kBoxLeft + 8 + column * 40, window_reader::kBoxTop + 8 + row * 40};
+      ClientToScreen(form, &p);
+      points.push_back(p);
+    }
+  }
+  return points;
+}
+
+std::vector<COLORREF> Colours(HDC screen, const std::vector<POINT>& points) {
+  std::vector<COLORREF> colours;
+  for (const POINT& p : points) colours.push_back(GetPixel(screen, p.x, p.y));
+  return colours;
+}
+
 }  // namespace
 
-int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes,
-              int idle_ms) {
+int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& name, int changes) {
   Program program(exe);
   const Form parts = PartsOf(program.WaitForForm());
   const int reference = EntryIndex(parts.combo, reference_name);
@@ -51,19 +86,55 @@ int ViewsMode(const std::wstring& exe, const std::wstring& reference_name, const
   ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
   PrintMemory("before", program.Handle());
   TimedChoice("FIRST", parts, program.ProcessId(), screen.Get(), points, index);
+  Settle(parts.form);
   PrintMemory("first", program.Handle());
   for (int change = 0; change < changes; ++change) {
     ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
     TimedChoice("STEADY", parts, program.ProcessId(), screen.Get(), points, index);
   }
+  Settle(parts.form);
   PrintMemory("steady", program.Handle());
-  // The picture shown for long: what the program holds for it once its
-  // spare memory has gone back.
-  Sleep(static_cast<DWORD>(idle_ms));
-  PrintMemory("shown", program.Handle());
+  program.Close(parts.form);
+  return 0;
+}
+
+int ChangeMode(const std::wstring& exe, const std::wstring& reference_name, const std::wstring& from_name,
+               const std::wstring& to_name, int wait_ms) {
+  Program program(exe);
+  const Form parts = PartsOf(program.WaitForForm());
+  const int reference = EntryIndex(parts.combo, reference_name);
+  const int from = EntryIndex(parts.combo, from_name);
+  const int to = EntryIndex(parts.combo, to_name);
+  const window_reader::ScreenDc screen;
+  const std::vector<POINT> points = SamplePoints(parts.form);
   ShowReference(parts, program.ProcessId(), screen.Get(), points, reference);
-  Sleep(static_cast<DWORD>(idle_ms));
-  PrintMemory("idle", program.Handle());
+  PrintMemory("before", program.Handle());
+  Choose(parts, from);
+  WaitForBox(program.ProcessId(), screen.Get(), points, NoneMagenta);
+  Settle(parts.form);
+  PrintMemory("from", program.Handle());
+
+  // The change: timed until a point of the grid shows something else than
+  // FROM showed.
+  const std::vector<POINT> grid = GridPoints(parts.form);
+  const std::vector<COLORREF> shown = Colours(screen.Get(), grid);
+  const double start = Now();
+  Choose(parts, to);
+  for (;;) {
+    Pump();
+    if (Colours(screen.Get(), grid) != shown) break;
+    if (Now() - start > kPatienceMs) {
+      DieOnErrorBox(program.ProcessId());
+      Die("the preview box did not change in time");
+    }
+    Sleep(1);
+  }
+  const double painted = Now();
+  Settle(parts.form);
+  std::printf("CHANGE painted %.1f handled %.1f\n", painted - start, g_handled - start);
+  PrintMemory("changed", program.Handle());
+  Sleep(static_cast<DWORD>(wait_ms));
+  PrintMemory("later", program.Handle());
   program.Close(parts.form);
   return 0;
 }
