@@ -2,7 +2,7 @@
 # What bench/preview.sh and bench/startup.sh share. Source it.
 #
 # A benchmark measures the program in the configuration NUVELTO_WINE_CONFIG
-# names (scripts/lib/wine-env.sh): x64 (the x64 program on a 64-bit
+# names (scripts/lib/wine/wine-env.sh): x64 (the x64 program on a 64-bit
 # Windows), x86 (the x86 program on a 32-bit Windows) or wow64 (the x86
 # program on a 64-bit Windows). Without it, sourcing this file runs the
 # benchmark once in each of the three, one after the other, and exits; a
@@ -32,8 +32,8 @@ if [ -z "${NUVELTO_WINE_CONFIG:-}" ]; then
   done
   exit $bench_rc
 fi
-# shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine-env.sh
-. "$bench_here/../scripts/lib/wine-env.sh"
+# shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine/wine-env.sh
+. "$bench_here/../scripts/lib/wine/wine-env.sh"
 BENCH_ROOT=$NUVELTO_ROOT
 BENCH_BUILD="$BENCH_ROOT/build/bench"
 BENCH_PROBE="$NUVELTO_TEST_BUILD/bench/bench_probe.exe"

@@ -109,7 +109,7 @@ for arch in x64 x86; do
 done
 copies_differ=0
 if [ ${#copies[@]} -gt 0 ]; then
-  python3 "$root/scripts/lib/signed_copies.py" --x64 "$work/first/build/program-x64/nuvelto.exe" \
+  python3 "$root/scripts/lib/release/signed_copies.py" --x64 "$work/first/build/program-x64/nuvelto.exe" \
     --x86 "$work/first/build/program-x86/nuvelto.exe" "${copies[@]}" || copies_differ=1
 fi
 [ ${#differ[@]} -eq 0 ] || fail "the two builds of $commit differ: ${differ[*]}"

@@ -16,7 +16,7 @@
 # end of the log is printed. To reproduce:  build/fuzz/TARGET_fuzzer FILE
 #
 # What is built, once and then reused:
-#   build/deps/libjpeg-asan  libjpeg-turbo with the sanitizers (scripts/lib/build-libjpeg-asan.sh)
+#   build/deps/libjpeg-asan  libjpeg-turbo with the sanitizers (scripts/lib/deps/build-libjpeg-asan.sh)
 #   build/fuzz/seeds         seed inputs (tests/fuzz/make-seeds.sh)
 #   build/fuzz               the fuzzers (tests/fuzz/CMakeLists.txt)
 # The corpus that a run grows stays in build/fuzz/corpus/TARGET, so every run
@@ -78,7 +78,7 @@ fi
 mkdir -p "$out"
 exec {lock}>"$out/.build.lock"
 flock "$lock"
-"$root/scripts/lib/build-libjpeg-asan.sh" "$root"
+"$root/scripts/lib/deps/build-libjpeg-asan.sh" "$root"
 seed_key=$(cat "$root/tests/fuzz/make-seeds.sh" "$list" | sha256sum | cut -d' ' -f1)
 if [ "$(cat "$out/seeds/.key" 2>/dev/null)" != "$seed_key" ]; then
   "$root/tests/fuzz/make-seeds.sh" "$out/seeds" >/dev/null

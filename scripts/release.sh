@@ -17,7 +17,7 @@
 # CHANGES.txt; its 1.2.0 must be the programs' own version (their version
 # resource, 1.2.0.0). Any other dist/nuvelto-*.zip is removed. The notices come from the sources the build used
 # (DIR, default build/deps): libjpeg-turbo's install and the MinGW-w64
-# runtime's notice file (scripts/lib/mingw-notice.sh). The read-me names the
+# runtime's notice file (scripts/lib/deps/mingw-notice.sh). The read-me names the
 # commit; every entry is dated with the commit's date, or SOURCE_DATE_EPOCH
 # when it is set, so two builds of one commit give the same archive.
 #
@@ -74,7 +74,7 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
 fi
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 
-python3 "$root/scripts/lib/release.py" \
+python3 "$root/scripts/lib/release/release.py" \
   --x64 "${shipped[x64]}" "${tree[x64]}/nuvelto.map" --x86 "${shipped[x86]}" "${tree[x86]}/nuvelto.map" \
   --libjpeg "$deps/libjpeg-mingw" "$deps/libjpeg-mingw-x86" \
   --mingw-notice "$deps/mingw-w64-notice/COPYING.MinGW-w64-runtime.txt" \

@@ -31,8 +31,8 @@ x86) NUVELTO_WINE_CONFIG=x86 program=dist/x86/nuvelto.exe ;;
 esac
 "$here/setup.sh"
 
-# shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
-. "$here/lib/wine-env.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/wine/wine-env.sh
+. "$here/lib/wine/wine-env.sh"
 root=$NUVELTO_ROOT
 build="$root/build"
 prefix="$build/demo-prefix-$NUVELTO_WINE_CONFIG"
@@ -63,7 +63,7 @@ wine_template_ensure
 stamp="$pictures/.complete-subfolders"
 if [ ! -f "$stamp" ]; then
   rm -rf "$pictures"
-  "$here/lib/make-demo-pictures.sh" "$pictures"
+  "$here/lib/wine/make-demo-pictures.sh" "$pictures"
   touch "$stamp"
 fi
 

@@ -4,7 +4,7 @@
 #
 #   1. Debian packages (apt-get, only when some are missing), the emulated
 #      PC's tools where the kernel runs no i386 code, and a deb-src entry for
-#      the source packages (scripts/lib/libjpeg-source.sh says what it
+#      the source packages (scripts/lib/deps/libjpeg-source.sh says what it
 #      changes). Nothing else installs packages: the tests, fuzz.sh and the
 #      benchmarks only check for them.
 #   2. the ja_JP.UTF-8 locale (Wine's code page 932 depends on it)
@@ -19,7 +19,7 @@
 #   5. dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86), and the release
 #      archive of both, dist/nuvelto-<release>.zip (scripts/release.sh), with
 #      the MinGW-w64 runtime's notice from its Debian source package
-#      (scripts/lib/mingw-notice.sh, into build/deps/mingw-w64-notice)
+#      (scripts/lib/deps/mingw-notice.sh, into build/deps/mingw-w64-notice)
 #
 # NUVELTO_BMPSUITE_DIR, when set, is passed to the MinGW build: the folder of
 # the BMP conformance suite for the BitmapSuite Wine tests.
@@ -36,71 +36,10 @@ declare -A suffix=([x64]="" [x86]="-x86")
 
 say() { printf '== %s\n' "$*"; }
 
-# shellcheck source-path=SCRIPTDIR source=lib/libjpeg-source.sh
-. "$root/scripts/lib/libjpeg-source.sh"
-# shellcheck source-path=SCRIPTDIR source=lib/packages.sh
-. "$root/scripts/lib/packages.sh"
-
-# Every package the project uses, for the build, the tests, run.sh, the
-# fuzzers (clang with its libFuzzer and sanitizer runtimes; convert, cjpeg and
-# python3 for the seeds), the benchmarks (djpeg), the release archive's
-# check (unzip) and its signatures (osslsigncode, which scripts/sign.sh and
-# scripts/release.sh use, with OpenSSL's PKCS#11 engine for a key on a token;
-# openssl and softhsm2, a software token, for build.release_signed's throwaway
-# certificate authority and key).
-packages=(
-  g++-mingw-w64-x86-64-win32 gcc-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix
-  binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine64 wine32:i386 xvfb x11-apps xdotool imagemagick
-  fonts-ipafont-gothic fonts-wine attr nasm googletest libgtest-dev
-  locales cmake ninja-build dpkg-dev python3 patch libjpeg-dev
-  clang libclang-rt-dev libjpeg-turbo-progs clang-format unzip osslsigncode openssl
-  libengine-pkcs11-openssl softhsm2
-)
-
-# The emulated PC's tools (scripts/lib/guest-root.sh, guest-run.sh), needed
-# only where the kernel runs no i386 code: there the entry guest.smoke runs
-# the x86 program's groups in the guest.
-guest_host_packages=(qemu-system-x86 debootstrap e2fsprogs)
-
-install_packages() {
-  # wine32:i386 runs the 32-bit program, in a 32-bit prefix and through WoW64.
-  if [ -n "$(packages_missing "${packages[@]}")" ] && [ "$(id -u)" -eq 0 ] &&
-    ! dpkg --print-foreign-architectures | grep -qx i386; then
-    say "adding the i386 package architecture (for wine32)"
-    dpkg --add-architecture i386
-  fi
-  packages_install "${packages[@]}"
-  # shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
-  if (NUVELTO_WINE_CONFIG=x86 && . "$root/scripts/lib/wine-env.sh" && wine_32bit_unavailable >/dev/null); then
-    packages_install "${guest_host_packages[@]}"
-  fi
-}
-
-# apt-get source fetches libjpeg-turbo for both libjpeg builds (the MinGW one
-# below and the sanitized one that scripts/fuzz.sh makes during a test run)
-# and the MinGW-w64 runtime's notice.
-ensure_source_entry() {
-  if [ ! -f "$deps/libjpeg-mingw/.built" ] || [ ! -f "$deps/libjpeg-mingw-x86/.built" ] ||
-    [ ! -f "$deps/mingw-w64-notice/.version" ]; then
-    libjpeg_source_entry_ensure
-  elif [ ! -f "$deps/libjpeg-asan/.built" ] && ! libjpeg_source_entry_ensure; then
-    echo "setup.sh: the fuzzers (scripts/fuzz.sh, the fuzz.* tests) cannot build their libjpeg without it" >&2
-  fi
-}
-
-ensure_locale() {
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
-  say "generating the ja_JP.UTF-8 locale"
-  if grep -q '^# *ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
-    sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
-  elif ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
-    echo 'ja_JP.UTF-8 UTF-8' >>/etc/locale.gen
-  fi
-  locale-gen >/dev/null
-}
+# The machine's set-up: packages, the deb-src entry, the locale
+# (install_packages, ensure_source_entry, ensure_locale).
+# shellcheck source-path=SCRIPTDIR source=lib/deps/machine.sh
+. "$root/scripts/lib/deps/machine.sh"
 
 # GoogleTest from Debian's source package (/usr/src/googletest), built once
 # with the MinGW test toolchain of ARCH (x64, x86). Rebuilt when the
@@ -125,7 +64,7 @@ build_gtest_mingw() {
 }
 
 # Hook: libjpeg-turbo for MinGW, cross-built once from Debian's source package
-# by scripts/lib/build-libjpeg.sh into build/deps/libjpeg-mingw (x64) and
+# by scripts/lib/deps/build-libjpeg.sh into build/deps/libjpeg-mingw (x64) and
 # build/deps/libjpeg-mingw-x86 (x86), where the MinGW builds look for it
 # (NUVELTO_LIBJPEG_DIR). Further cross-built dependencies go here too; a CMake
 # package installed elsewhere under build/deps is added to win_prefix_path.
@@ -135,7 +74,7 @@ build_libjpeg_turbo_mingw() {
   if [ ! -f "$deps/libjpeg-mingw${suffix[$arch]}/.built" ]; then
     say "building libjpeg-turbo for MinGW ($arch)"
   fi
-  "$root/scripts/lib/build-libjpeg.sh" "$root" "$arch"
+  "$root/scripts/lib/deps/build-libjpeg.sh" "$root" "$arch"
 }
 
 # (Re)configures a build tree; quick when nothing changed. A tree configured
@@ -185,7 +124,7 @@ build_native() {
 
 # Both programs, their read-me, licence, notices and sums in one archive.
 build_release() {
-  "$root/scripts/lib/mingw-notice.sh" "$root"
+  "$root/scripts/lib/deps/mingw-notice.sh" "$root"
   say "making the release archive"
   "$root/scripts/release.sh"
 }

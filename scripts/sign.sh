@@ -115,7 +115,7 @@ for i in "${!programs[@]}"; do
   [ -f "$program" ] || fail "no program $program: build first (scripts/setup.sh)"
   mkdir "$work/$i"
   cp "$program" "$work/$i/unsigned.exe"
-  targets+=("$(python3 "$root/scripts/lib/signatures.py" target "$signatures" "$work/$i/unsigned.exe" \
+  targets+=("$(python3 "$root/scripts/lib/release/signatures.py" target "$signatures" "$work/$i/unsigned.exe" \
     --name "$program")") || exit 1
 done
 
@@ -135,7 +135,7 @@ for i in "${!programs[@]}"; do
   fi
   osslsigncode extract-signature -pem -in "$work/$i/signed.exe" -out "$work/$i/signature.pem" >"$work/extract.log" 2>&1 ||
     { cat "$work/extract.log" >&2; fail "osslsigncode could not take the signature out of the signed $program"; }
-  python3 "$root/scripts/lib/signatures.py" check "$work/$i/unsigned.exe" "$work/$i/signature.pem" "${trust[@]}" \
+  python3 "$root/scripts/lib/release/signatures.py" check "$work/$i/unsigned.exe" "$work/$i/signature.pem" "${trust[@]}" \
     --name "$program" >/dev/null ||
     fail "the signature made for $program was not kept"
   [ -e "$target" ] && echo "${target#"$root"/} was there already: replaced"

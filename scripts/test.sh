@@ -10,8 +10,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 "$here/setup.sh"
 rc=0
 ctest --test-dir "$here/../build/native" --output-on-failure "$@" || rc=$?
-# shellcheck source-path=SCRIPTDIR source=lib/wine-env.sh
-if reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/lib/wine-env.sh" && wine_32bit_unavailable); then
+# shellcheck source-path=SCRIPTDIR source=lib/wine/wine-env.sh
+if reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/lib/wine/wine-env.sh" && wine_32bit_unavailable); then
   echo "The x86 program's Wine groups (wine.x86.*, wine.wow64.*) were skipped here: $reason." \
     "The entry guest.smoke runs a set of them in an emulated PC whose kernel runs i386 code;" \
     "scripts/test-32bit-guest.sh runs them all there."

@@ -1,7 +1,7 @@
 """What a GNU ld link map (the -Map file written beside each program) says
 of the program: what was linked into it, sorted by where it came from, so
 that the release carries the notice of everything in it and nothing is
-linked that no notice covers (scripts/lib/release_notices.py,
+linked that no notice covers (scripts/lib/release/release_notices.py,
 tests/build/release_check.py); and where its code and its symbols lie, which
 the stripped program no longer says itself (tests/build/hardening_check.py).
 The one reader of the maps, beside the one reader of the programs,

@@ -4,7 +4,7 @@ and its Authenticode certificate table: for the build checks that look inside
 the programs (tests/build/) and for the release archive, which checks the
 programs' version against its release number and ships them signed where
 there is a signature
-(scripts/lib/release.py, scripts/lib/signatures.py).
+(scripts/lib/release/release.py, scripts/lib/release/signatures.py).
 
 pe_format.py holds the format's constants, pe_tables.py the readers of the
 import table and the version resource. Raises NotPe when the bytes are no PE image, or its headers are cut short.

@@ -11,7 +11,7 @@ from signing_authorities import run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
-SIGNATURES_PY = os.path.join(ROOT, "scripts", "lib", "signatures.py")
+SIGNATURES_PY = os.path.join(ROOT, "scripts", "lib", "release", "signatures.py")
 sys.path.insert(0, os.path.dirname(SIGNATURES_PY))
 from signatures import sha256  # noqa: E402
 

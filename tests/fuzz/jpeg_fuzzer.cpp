@@ -7,7 +7,7 @@
 //
 // The canvas holds exactly height × row bytes, with no padding, in a block of
 // its own, and libjpeg itself is built with the sanitizers
-// (scripts/lib/build-libjpeg-asan.sh): a row written past the picture's end, or
+// (scripts/lib/deps/build-libjpeg-asan.sh): a row written past the picture's end, or
 // any read or write outside a buffer inside the library, is reported.
 // The first decoding stores rows top-down, the second bottom-up (negative
 // stride), so both directions of the canvas interface are exercised.

@@ -4,7 +4,7 @@
 #   nuvelto_wine_configuration(CONFIG PREFIX WIN_BUILD)
 #     CONFIG     x64 (the x64 program in a 64-bit prefix), x86 (the x86
 #                program in a 32-bit prefix) or wow64 (the x86 program in a
-#                64-bit prefix); scripts/lib/wine-env.sh sets each up
+#                64-bit prefix); scripts/lib/wine/wine-env.sh sets each up
 #     PREFIX     what the ctest names carry after "wine.": "" for x64,
 #                "x86." and "wow64." for the others
 #     WIN_BUILD  the MinGW build holding tests/wine/wine_tests.exe for it
@@ -50,7 +50,7 @@ set(NUVELTO_WINE_GROUPS
   ErrorCodes*
 )
 # Groups run with a folder that cannot be entered, without root's power to
-# enter any folder (scripts/lib/wine-group-denied.sh).
+# enter any folder (scripts/lib/wine/wine-group-denied.sh).
 set(NUVELTO_WINE_GROUPS_DENIED
   AccessDenied
 )
@@ -72,7 +72,7 @@ set(NUVELTO_WINE_GROUPS_RELEASE
   Release
 )
 
-set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib")
+set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib/wine")
 cmake_path(NORMAL_PATH _nuvelto_scripts)
 
 # One ctest entry a group: the group runner SCRIPT on the suite filter, with

@@ -10,17 +10,17 @@
 #   CACHE/wine.img   an empty disk for the guest's Wine templates and test
 #                    prefixes, which then survive from one run to the next
 #
-#   scripts/lib/guest-root.sh      prints CACHE: $NUVELTO_GUEST_CACHE (default
+#   scripts/lib/guest/guest-root.sh      prints CACHE: $NUVELTO_GUEST_CACHE (default
 #                                  /var/cache/nuvelto-guest) / <recipe's hash>
 #
 # Needs root (debootstrap, chroot) and about 4 GB of disk. Takes the cache's
-# lock (CACHE.lock) while it builds; scripts/lib/guest-run.sh holds it while
+# lock (CACHE.lock) while it builds; scripts/lib/guest/guest-run.sh holds it while
 # the guest runs.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 fail() { echo "guest-root.sh: $*" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=packages.sh
-. "$here/packages.sh"
+# shellcheck source-path=SCRIPTDIR source=../deps/packages.sh
+. "$here/../deps/packages.sh"
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot)"
 read -r mirror release < <(apt_archive) || fail "no Debian archive in apt's configuration to build the guest from"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The guest's half of a run of scripts/lib/guest-run.sh, carried on the run's
+# The guest's half of a run of scripts/lib/guest/guest-run.sh, carried on the run's
 # project disk (mounted at /nuvelto) and started by the first process of the
 # guest's root. Puts the project at the path it has on the host (wherever
 # that is, /tmp included), gives Wine's templates and the test
@@ -34,7 +34,7 @@ root=$(cat /nuvelto/root-path)
 mkdir -p "$root" && mount --bind "/nuvelto/tree$root" "$root" || give_up "cannot put $root in place"
 # Templates and prefixes on the cache disk, so that the templates built here
 # once serve the next runs; reached through links to the one mount, because
-# a prefix is a clone of hard links (scripts/lib/wine-prefix.sh), and the
+# a prefix is a clone of hard links (scripts/lib/wine/wine-prefix.sh), and the
 # kernel refuses a hard link from one mount to another, even of one disk.
 mkdir -p /cache
 mount /dev/vdc /cache || give_up "cannot mount the cache disk /dev/vdc"

@@ -3,16 +3,16 @@
 # emulation) whose kernel runs i386 code, for a machine whose own kernel runs
 # none: there the x86 program's Wine groups can only be skipped.
 #
-#   scripts/lib/guest-run.sh [--expect NAME...] -- CTEST_ARGS...
+#   scripts/lib/guest/guest-run.sh [--expect NAME...] -- CTEST_ARGS...
 #
 # Passes only when every entry that ctest ran in the guest ran and passed (a
 # skipped one fails the run) and every NAME was among them. Each step says
 # what it did and how long it took, and a step that fails fails the run,
-# naming the step: 1 the guest's disks (scripts/lib/guest-root.sh, once per
+# naming the step: 1 the guest's disks (scripts/lib/guest/guest-root.sh, once per
 # recipe, cached outside the clone), 2 the project disk (the project as git
 # knows it, its test data in tests/fixtures/ included, the build trees and
 # dist/; nothing from beside the clone), 3 the guest's run (boot, ctest in
-# scripts/lib/guest-init.sh, power-off), 4 the results.
+# scripts/lib/guest/guest-init.sh, power-off), 4 the results.
 #
 # NUVELTO_GUEST_TIMEOUT   seconds the guest may take (default 7200)
 # NUVELTO_GUEST_PROGRAM_X86
@@ -23,11 +23,11 @@
 # installs them where the kernel runs no i386 code).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
-root=$(cd "$here/../.." && pwd -P)
+root=$(cd "$here/../../.." && pwd -P)
 say() { echo "guest-run.sh: $*"; }
 fail() { echo "guest-run.sh: $*" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=packages.sh
-. "$here/packages.sh"
+# shellcheck source-path=SCRIPTDIR source=../deps/packages.sh
+. "$here/../deps/packages.sh"
 
 expect=()
 if [ "${1:-}" = --expect ]; then

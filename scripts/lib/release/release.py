@@ -41,7 +41,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
 from changes import read_changes  # noqa: E402
 from pe_image import Image, NotPe  # noqa: E402
 from release_archive import sha256, windows_text, write_archive  # noqa: E402

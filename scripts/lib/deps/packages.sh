@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Debian packages and where apt takes them from, for scripts/setup.sh and the
-# emulated guest (scripts/lib/guest-root.sh). Source this file.
+# emulated guest (scripts/lib/guest/guest-root.sh). Source this file.
 #
 #   packages_missing PKG...      prints the packages of the list that are not
 #                                installed, one a line

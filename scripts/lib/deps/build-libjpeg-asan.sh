@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds libjpeg-turbo natively with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, from the same Debian source package as the
-# Windows build (scripts/lib/build-libjpeg.sh): static, 6b-compatible interface
+# Windows build (scripts/lib/deps/build-libjpeg.sh): static, 6b-compatible interface
 # (library version 62), no SIMD code (the sanitizers cannot see into the
 # assembly). The JPEG fuzzer links it so that the sanitizers also check the
 # library's own reads and its writes into the fuzzer's canvas; the coverage
 # instrumentation (fuzzer-no-link) lets libFuzzer steer through the library's
 # code too. Built once into build/deps/libjpeg-asan and reused.
-#   scripts/lib/build-libjpeg-asan.sh [ROOT]   ROOT: the project folder (default: the folder above scripts/)
+#   scripts/lib/deps/build-libjpeg-asan.sh [ROOT]   ROOT: the project folder (default: the folder above scripts/)
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+root=$(cd "${1:-$(dirname "$0")/../../..}" && pwd)
 prefix="$root/build/deps/libjpeg-asan"
 cflags="-O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
 recipe="clang; $cflags; WITH_SIMD=OFF; static; jpeg62"

@@ -17,7 +17,7 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
 from pe_image import MACHINE_AMD64, MACHINE_I386  # noqa: E402
 from signatures import SignatureError, image_of, remove_signature, sha256  # noqa: E402
 

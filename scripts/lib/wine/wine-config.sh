@@ -22,7 +22,7 @@
 #                                 and succeeds, when the configuration needs it
 #                                 and the kernel runs no i386 code
 
-NUVELTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
+NUVELTO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd -P)
 NUVELTO_WINE_CONFIG=${NUVELTO_WINE_CONFIG:-x64}
 # Each prefix gets the loader it needs, by its full path: Debian's `wine`
 # wrapper starts the 32-bit loader whenever wine32 is installed, and that

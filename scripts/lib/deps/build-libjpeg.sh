@@ -7,10 +7,10 @@
 #   x64  build/deps/libjpeg-mingw       (x86-64 SIMD)
 #   x86  build/deps/libjpeg-mingw-x86   (i386 SIMD: MMX, SSE, SSE2, AVX2 chosen at run time)
 #
-#   scripts/lib/build-libjpeg.sh [ROOT] [x64|x86]   ROOT: the project folder (default: the folder
+#   scripts/lib/deps/build-libjpeg.sh [ROOT] [x64|x86]   ROOT: the project folder (default: the folder
 #                                                   above scripts/); x64 unless told
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+root=$(cd "${1:-$(dirname "$0")/../../..}" && pwd)
 arch=${2:-x64}
 case $arch in
 x64) prefix="$root/build/deps/libjpeg-mingw" toolchain="$root/cmake/mingw-win32.cmake" simd=x86_64 ;;

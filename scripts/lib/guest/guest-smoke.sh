@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test run's entry guest.smoke. Where this machine's kernel runs no i386
 # code, so that the x86 program's Wine groups can only be skipped here, it
-# runs a set of them in the emulated PC (scripts/lib/guest-run.sh), in both
+# runs a set of them in the emulated PC (scripts/lib/guest/guest-run.sh), in both
 # the x86 and the wow64 configuration, and passes only when every one of them
 # ran and passed there. Where the kernel runs i386 code, those groups run on
 # the machine itself, and the entry is skipped (exit 77), saying so.
@@ -15,8 +15,8 @@
 # scripts/test-32bit-guest.sh runs every group.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
-# shellcheck source-path=SCRIPTDIR source=wine-env.sh
-if ! reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/wine-env.sh" && wine_32bit_unavailable); then
+# shellcheck source-path=SCRIPTDIR source=../wine/wine-env.sh
+if ! reason=$(NUVELTO_WINE_CONFIG=x86 && . "$here/../wine/wine-env.sh" && wine_32bit_unavailable); then
   echo "skipped: this machine's kernel runs i386 code, so the x86 program's groups run here," \
     "as wine.x86.* and wine.wow64.*, not in an emulated PC"
   exit 77

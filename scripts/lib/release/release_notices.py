@@ -14,7 +14,7 @@ import re
 import sys
 
 # The one link-map reader, beside the PE reader in tools/.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools"))
 import link_map  # noqa: E402
 
 IJG_SENTENCE = "This software is based in part on the work of the Independent JPEG Group."

@@ -9,9 +9,9 @@
 # It lands in build/deps/mingw-w64-notice/, once per installed version (.version
 # names it), where scripts/release.sh takes it.
 #
-#   scripts/lib/mingw-notice.sh [ROOT]   ROOT: the project folder (default: the folder above scripts/)
+#   scripts/lib/deps/mingw-notice.sh [ROOT]   ROOT: the project folder (default: the folder above scripts/)
 set -euo pipefail
-root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+root=$(cd "${1:-$(dirname "$0")/../../..}" && pwd)
 out="$root/build/deps/mingw-w64-notice"
 name=COPYING.MinGW-w64-runtime.txt
 fail() { echo "${0##*/}: $*" >&2; exit 1; }
