@@ -2,7 +2,7 @@
 // error, after which the list opens on its first entry.
 //
 // Root enters every folder, so this suite runs in a group of its own
-// (scripts/lib/wine-group-denied.sh) that makes a folder without any permission
+// (scripts/lib/wine/wine-group-denied.sh) that makes a folder without any permission
 // bits, passes its Windows path in NUVELTO_DENIED_FOLDER, and runs Wine
 // without the capabilities that let root ignore permission bits.
 #include <windows.h>

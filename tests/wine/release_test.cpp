@@ -1,5 +1,5 @@
 // The release archive as a user gets it: unpacked into the prefix by the
-// group's runner (scripts/lib/wine-group.sh, NUVELTO_WINE_UNPACK), which names
+// group's runner (scripts/lib/wine/wine-group.sh, NUVELTO_WINE_UNPACK), which names
 // the folder it unpacked into in NUVELTO_UNPACKED_FOLDER, and the program of
 // this configuration's architecture started from there, with its own folder
 // as the current folder, as Explorer starts a program on a double-click.

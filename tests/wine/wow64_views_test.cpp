@@ -34,7 +34,7 @@ constexpr wchar_t kImageCache[] = L"TranscodedImageCache";
 constexpr wchar_t kGeneralKey[] = L"Software\\Microsoft\\Internet Explorer\\Desktop\\General";
 constexpr wchar_t kWallpaperSource[] = L"WallpaperSource";
 
-// The configuration the group runs in (scripts/lib/wine-env.sh): x64, x86 or
+// The configuration the group runs in (scripts/lib/wine/wine-env.sh): x64, x86 or
 // wow64.
 std::wstring Configuration() {
   const std::wstring value = EnvironmentVariable(L"NUVELTO_WINE_CONFIG");
