@@ -39,17 +39,7 @@
 # A run's ratio is the program's time over that run's native figure; the
 # figures printed are medians over the runs.
 #
-# Memory: GetProcessMemoryInfo of the program, read by the probe: "working
-# set" and "private" (PagefileUsage). Wine 8 fills them from the process's
-# /proc/PID/status (server/process.c): the working set is VmRSS, everything
-# resident, Wine's own DLLs and mapped files included; private is RssAnon +
-# VmSwap, its anonymous memory that is resident or swapped (memory reserved
-# or committed but never touched counts in neither); the peak working set is
-# VmHWM. The targets apply to the working set, above "nothing shown": the
-# figure with reference.bmp shown in the same program before the first view.
-# A view's memory is read once it has settled (the form answered a message
-# sent after the choice, and 100 ms more): after the first view, and after
-# the last of the steady changes.
+# Memory and the targets: bench/preview-report.sh, which prints the report.
 #
 # The change (`change`): a fresh program shows reference.bmp, then the 4K
 # bitmap, then changes to the 1080p JPEG; the working set above nothing
@@ -65,14 +55,6 @@
 # of a JPEG view, beside djpeg; and libjpeg's own memory (the peak working
 # set's rise), which for a progressive file is its buffer of coefficients.
 #
-# Targets, each printed with "ok" or "MISSED":
-#   first view <= 1.0 x djpeg (1080p, 4K, 8K and the progressive 4K JPEG);
-#   steady <= 0.6 x djpeg (the three baseline JPEGs);
-#   the bitmap's first view and steady <= 1.5 x its bare cost;
-#   working set above nothing shown, with each picture shown (the larger of
-#   the first view's and the steady figure) <= the picture's file + 2 MB;
-#   after the change to the 1080p JPEG, right after and 5 s later, <= that
-#   JPEG's file + 2 MB.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=bench-env.sh
 . "$(dirname "${BASH_SOURCE[0]}")/bench-env.sh"
@@ -119,8 +101,8 @@ load_before=$(load)
 
 # djpeg_median FILE: the median wall time of 3 djpeg runs of FILE, ms.
 djpeg_median() {
-  local i start end
-  for i in 1 2 3; do
+  local start end
+  for _ in 1 2 3; do
     start=$(date +%s%N)
     djpeg -dct float -outfile /dev/null "$1" 2>/dev/null
     end=$(date +%s%N)
@@ -128,88 +110,10 @@ djpeg_median() {
   done | sort -n | awk 'NR == 2 { printf "%.1f", $1 / 1e6 }'
 }
 
-# native NAME: compiles the C program on stdin into BENCH_WORK/NAME.
-native() {
-  cat >"$BENCH_WORK/$1.c"
-  cc -O2 -o "$BENCH_WORK/$1" "$BENCH_WORK/$1.c"
-}
-
-# fault_cost: the cost of a first write to a page, natively, in microseconds.
-native fault_cost <<'C'
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/mman.h>
-#include <time.h>
-#include <unistd.h>
-int main(void) {
-  const size_t size = (size_t)256 << 20, page = (size_t)sysconf(_SC_PAGESIZE);
-  double best[5];
-  for (int run = 0; run < 5; ++run) {
-    unsigned char* p = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return 1;
-    struct timespec a, b;
-    clock_gettime(CLOCK_MONOTONIC, &a);
-    for (size_t at = 0; at < size; at += page) p[at] = 1;
-    clock_gettime(CLOCK_MONOTONIC, &b);
-    best[run] = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / (double)(size / page);
-    munmap(p, size);
-  }
-  for (int i = 0; i < 5; ++i)
-    for (int j = i + 1; j < 5; ++j)
-      if (best[j] < best[i]) { double t = best[i]; best[i] = best[j]; best[j] = t; }
-  printf("%.2f\n", best[2]);
-  return 0;
-}
-C
-
-# read_cost FILE: the bare cost of reading FILE whole into fresh memory,
-# natively, ms: open, size, a fresh anonymous mapping, read(2) until the end,
-# close; the median of 5 after one untimed read that warms the page cache.
-native read_cost <<'C'
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-static double now_ms(void) {
-  struct timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-static int read_whole(const char* path) {
-  int fd = open(path, O_RDONLY);
-  if (fd < 0) return 1;
-  struct stat st;
-  if (fstat(fd, &st) != 0) return 1;
-  size_t size = (size_t)st.st_size;
-  unsigned char* p = mmap(NULL, size ? size : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return 1;
-  size_t at = 0;
-  while (at < size) {
-    ssize_t n = read(fd, p + at, size - at);
-    if (n <= 0) return 1;
-    at += (size_t)n;
-  }
-  close(fd);
-  munmap(p, size ? size : 1);
-  return 0;
-}
-int main(int argc, char** argv) {
-  if (argc != 2 || read_whole(argv[1])) return 1;
-  double ms[5];
-  for (int run = 0; run < 5; ++run) {
-    double start = now_ms();
-    if (read_whole(argv[1])) return 1;
-    ms[run] = now_ms() - start;
-  }
-  for (int i = 0; i < 5; ++i)
-    for (int j = i + 1; j < 5; ++j)
-      if (ms[j] < ms[i]) { double t = ms[i]; ms[i] = ms[j]; ms[j] = t; }
-  printf("%.2f\n", ms[2]);
-  return 0;
-}
-C
+# native NAME: compiles bench/native/NAME.c into BENCH_WORK/NAME.
+native() { cc -O2 -o "$BENCH_WORK/$1" "$bench_here/native/$1.c"; }
+native fault_cost
+native read_cost
 fault_us=$("$BENCH_WORK/fault_cost")
 
 samples="$BENCH_WORK/samples"
@@ -284,89 +188,6 @@ for f in "${jpegs[@]}"; do
 done
 load_after=$(load)
 
-mb() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
-size_of() { stat -c %s "$pictures/$1"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-range() { echo "$(result "$1" "$2" min)-$(result "$1" "$2" max)"; }
-# verdict MEASURED TARGET: ok when MEASURED <= TARGET.
-verdict() { awk -v m="$1" -v t="$2" 'BEGIN { print (m == "-" ? "-" : (m + 0 <= t + 0 ? "ok" : "MISSED")) }'; }
-larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a + 0 >= b + 0 ? a : b) }'; }
 
-echo
-echo "Preview latency of the $NUVELTO_WINE_CONFIG configuration under Wine ($("$WINE_LOADER" --version)), median of $BENCH_RUNS runs, ms"
-echo "  machine: $(nproc) cores; load average (1, 5, 15 min) before: $load_before, after: $load_after"
-printf '%-31s %6s | %7s %8s %13s | %7s %8s %13s | %8s  %-16s %-16s\n' picture "file MB" \
-  handler first "(min-max)" handler steady "(min-max)" native "first/native" "steady/native"
-for f in "${names[@]}"; do
-  printf '%-31s %6s | %7s %8s %13s | %7s %8s %13s | %8s  %-16s %-16s\n' "$f" "$(mb "$(size_of "$f")")" \
-    "$(result first-handled "$f")" "$(result first "$f")" "($(range first "$f"))" \
-    "$(result steady-handled "$f")" "$(result steady "$f")" "($(range steady "$f"))" \
-    "$(result native "$f")" "$(result ratio-first "$f") ($(range ratio-first "$f"))" \
-    "$(result ratio-steady "$f") ($(range ratio-steady "$f"))"
-done
-echo "  first: a fresh program's first view of the picture; steady: the median of $changes changes back and forth"
-echo "  between reference.bmp and the picture; handler: the form's WM_COMMAND returned; first, steady: the box's"
-echo "  pixels changed on the screen; native: for a JPEG djpeg -dct float (median of 3), for the bitmap its bare"
-echo "  cost, reading the file whole into fresh memory (median of 5), natively, right after each run"
-echo "  a first write to a page costs $fault_us us here (natively)"
-
-echo
-echo "Where the time goes: libjpeg alone inside the probe under Wine, the program's settings, ms / MB"
-printf '%-31s %8s %8s %10s %10s\n' picture decode djpeg "dec/djpeg" "libjpeg MB"
-for f in "${jpegs[@]}"; do
-  printf '%-31s %8s %8s %10s %10s\n' "$f" "${decode_ms[$f]}" "$(result native "$f")" \
-    "$(ratio "${decode_ms[$f]}" "$(result native "$f")")" "$(mb "${decode_growth[$f]}")"
-done
-echo "  decode: the whole picture, every row into one reused row, median of $BENCH_RUNS; libjpeg MB: the"
-echo "  probe's peak working set's rise while decoding (for the progressive file: libjpeg's coefficients)"
-
-echo
-echo "Resident memory with each picture shown, MB, above nothing shown (reference.bmp), medians of the runs"
-printf '%-31s %7s | %-39s | %-29s\n' "" "" "working set" "private"
-printf '%-31s %7s | %9s %9s %9s %9s | %9s %9s %9s\n' picture "file" "nothing" "+ first" "+ steady" "peak+" \
-  "nothing" "+ first" "+ steady"
-for f in "${names[@]}"; do
-  printf '%-31s %7s | %9s %9s %9s %9s | %9s %9s %9s\n' "$f" "$(mb "$(size_of "$f")")" \
-    "$(mb "$(result mem-before-ws "$f")")" "$(mb "$(result mem-first-ws "$f")")" \
-    "$(mb "$(result mem-steady-ws "$f")")" "$(mb "$(result mem-peak-first-ws "$f")")" \
-    "$(mb "$(result mem-before-pf "$f")")" "$(mb "$(result mem-first-pf "$f")")" "$(mb "$(result mem-steady-pf "$f")")"
-done
-echo "  nothing: reference.bmp shown before the first view; + first: once the first view has settled;"
-echo "  + steady: once the last of the $changes changes has settled; peak+: the peak working set after the first"
-echo "  view above nothing (for the progressive file with libjpeg's coefficients while it decodes)"
-
-echo
-echo "Changing from $change_from to $change_to, MB above nothing shown, medians of the runs"
-printf '  %-36s %12s %12s\n' "" "working set" private
-for label in from changed later; do
-  case $label in
-  from) text="$change_from shown" ;;
-  changed) text="$change_to, right after" ;;
-  later) text="$change_to, $((change_wait_ms / 1000)) s later" ;;
-  esac
-  printf '  %-36s %12s %12s\n' "$text" "$(mb "$(result "mem-$label-ws" change)")" "$(mb "$(result "mem-$label-pf" change)")"
-done
-echo "  the change painted in $(result change -) ms ($(range change -)), handler $(result change-handled -) ms"
-
-echo
-echo "Targets (medians of the runs)"
-printf '  %-56s %10s %10s  %s\n' figure measured target ""
-target() { printf '  %-56s %10s %10s  %s\n' "$1" "$2" "<= $3" "$(verdict "$2" "$3")"; }
-for f in "${jpegs[@]}"; do
-  target "$f first / djpeg" "$(result ratio-first "$f")" 1.0
-done
-for f in "${baseline_jpegs[@]}"; do
-  target "$f steady / djpeg" "$(result ratio-steady "$f")" 0.6
-done
-bare=$(result native "$bitmap")
-target "$bitmap first / bare cost ($bare ms)" "$(result ratio-first "$bitmap")" 1.5
-target "$bitmap steady / bare cost" "$(result ratio-steady "$bitmap")" 1.5
-for f in "${names[@]}"; do
-  shown=$(larger "$(result mem-first-ws "$f")" "$(result mem-steady-ws "$f")")
-  target "$f shown, working set + MB" "$(mb "$shown")" "$(mb $(($(size_of "$f") + 2097152)))"
-done
-limit=$(mb $(($(size_of "$change_to") + 2097152)))
-target "change to $change_to, right after, + MB" "$(mb "$(result mem-changed-ws change)")" "$limit"
-target "change to $change_to, $((change_wait_ms / 1000)) s later, + MB" "$(mb "$(result mem-later-ws change)")" "$limit"
-echo "  + MB: the working set above nothing shown; a picture shown: the larger of + first and + steady;"
-echo "  memory targets: the picture's file + 2 MB"
+# shellcheck source-path=SCRIPTDIR source=preview-report.sh
+. "$bench_here/preview-report.sh"

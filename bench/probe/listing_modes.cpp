@@ -17,11 +17,14 @@ std::size_t ListFolder(const std::wstring& folder) {
   const std::string pattern = window_reader::Narrow(folder) + "\\*";
   WIN32_FIND_DATAA data;
   const platform::UniqueFind find(FindFirstFileA(pattern.c_str(), &data));
-  if (!find) return 0;
+  // A folder always holds "." and "..": a search that finds nothing failed,
+  // and a listing timed short of its end measures nothing.
+  if (!find) Die("FindFirstFileA failed on the picture folder");
   std::size_t count = 0;
   do {
     ++count;
   } while (FindNextFileA(find.Get(), &data));
+  if (GetLastError() != ERROR_NO_MORE_FILES) Die("FindNextFileA failed before the listing's end");
   return count;
 }
 
@@ -39,8 +42,7 @@ int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs) {
     Program program(exe);
     const HWND form = program.WaitForForm();
     const double shown = Now();
-    DWORD_PTR ignored;
-    SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+    Answered(form);
     const double answered = Now();
     if (run >= 0) {
       visible.push_back(shown - program.Started());
@@ -52,8 +54,10 @@ int StartupMode(const std::wstring& exe, const std::wstring& folder, int runs) {
   std::size_t entries = 0;
   for (int run = -1; run < runs; ++run) {
     Program lister(self, L"list-quiet \"" + folder + L"\"");
-    WaitForSingleObject(lister.Handle(), kPatienceMs);
+    if (WaitForSingleObject(lister.Handle(), kPatienceMs) != WAIT_OBJECT_0) Die("the listing process did not end");
     const double listed = Now();
+    DWORD exit_code = 1;
+    if (!GetExitCodeProcess(lister.Handle(), &exit_code) || exit_code != 0) Die("the listing process failed");
     const double start = Now();
     entries = ListFolder(folder);
     const double looped = Now();

@@ -52,19 +52,37 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "probe/modes.h"
+#include "probe/probe.h"
+
+namespace {
+
+// A count or a time in milliseconds from the command line: whole decimal
+// digits only, 0 to 1000000. Anything else ends the probe, rather than
+// becoming 0 (_wtoi's answer to it) and a run that measures nothing.
+int Number(const wchar_t* text) {
+  wchar_t* end = nullptr;
+  const long value = std::wcstol(text, &end, 10);
+  if (end == text || *end != L'\0' || *text == L'-' || *text == L'+' || value > 1000000) {
+    bench::Die("a count or time on the command line is no number from 0 to 1000000");
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   using namespace bench;
   const std::wstring mode = argc > 1 ? argv[1] : L"";
   if (mode == L"list" && argc == 3) return ListMode(argv[2]);
   if (mode == L"list-quiet" && argc == 3) return ListFolder(argv[2]) > 0 ? 0 : 1;
-  if (mode == L"startup" && argc == 5) return StartupMode(argv[2], argv[3], _wtoi(argv[4]));
-  if (mode == L"views" && argc == 6) return ViewsMode(argv[2], argv[3], argv[4], _wtoi(argv[5]));
-  if (mode == L"change" && argc == 7) return ChangeMode(argv[2], argv[3], argv[4], argv[5], _wtoi(argv[6]));
-  if (mode == L"decode" && argc == 4) return DecodeMode(argv[2], _wtoi(argv[3]));
+  if (mode == L"startup" && argc == 5) return StartupMode(argv[2], argv[3], Number(argv[4]));
+  if (mode == L"views" && argc == 6) return ViewsMode(argv[2], argv[3], argv[4], Number(argv[5]));
+  if (mode == L"change" && argc == 7) return ChangeMode(argv[2], argv[3], argv[4], argv[5], Number(argv[6]));
+  if (mode == L"decode" && argc == 4) return DecodeMode(argv[2], Number(argv[3]));
   std::fprintf(stderr,
                "usage: bench_probe list FOLDER | startup EXE FOLDER RUNS | views EXE REFERENCE NAME CHANGES |\n"
                "       change EXE REFERENCE FROM TO WAIT_MS | decode FILE RUNS\n");

@@ -28,13 +28,8 @@ void PrintMemory(const char* label, HANDLE process) {
 // form answers a message sent after everything the choice queued, and 100 ms
 // pass, as ShowReference does before a timed choice.
 void Settle(HWND form) {
-  const double start = Now();
-  while (g_handled == 0 && Now() - start < kPatienceMs) {
-    Pump();
-    Sleep(1);
-  }
-  DWORD_PTR ignored;
-  SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  WaitForHandled(Now());
+  Answered(form);
   Sleep(100);
 }
 
@@ -46,11 +41,8 @@ void TimedChoice(const char* label, const Form& parts, DWORD process_id, HDC scr
   Choose(parts, index);
   const double shown = WaitForBox(process_id, screen, points, NoneMagenta);
   // The handler's answer comes before the paint; make sure it is in.
-  while (g_handled == 0 && Now() - shown < kPatienceMs) {
-    Pump();
-    Sleep(1);
-  }
-  std::printf("%s painted %.1f handled %.1f\n", label, shown - start, g_handled - start);
+  const double handled = WaitForHandled(shown);
+  std::printf("%s painted %.1f handled %.1f\n", label, shown - start, handled - start);
   std::fflush(stdout);
 }
 
@@ -60,9 +52,8 @@ std::vector<POINT> GridPoints(HWND form) {
   std::vector<POINT> points;
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 5; ++column) {
-      POINT p{window_reader::kBoxLeft + 8 + column * 40, window_reader::kBoxTop + 8 + row * 40};
-      ClientToScreen(form, &p);
-      points.push_back(p);
+      points.push_back(
+          OnScreen(form, window_reader::kBoxLeft + 8 + column * 40, window_reader::kBoxTop + 8 + row * 40));
     }
   }
   return points;
@@ -70,7 +61,7 @@ std::vector<POINT> GridPoints(HWND form) {
 
 std::vector<COLORREF> Colours(HDC screen, const std::vector<POINT>& points) {
   std::vector<COLORREF> colours;
-  for (const POINT& p : points) colours.push_back(GetPixel(screen, p.x, p.y));
+  for (const POINT& p : points) colours.push_back(ScreenPixel(screen, p));
   return colours;
 }
 

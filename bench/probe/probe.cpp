@@ -102,28 +102,47 @@ int EntryIndex(HWND combo, const std::wstring& name) {
   return static_cast<int>(at - entries->begin());
 }
 
+POINT OnScreen(HWND form, int x, int y) {
+  POINT p{x, y};
+  if (!ClientToScreen(form, &p)) Die("ClientToScreen failed");
+  return p;
+}
+
 std::vector<POINT> SamplePoints(HWND form) {
   std::vector<POINT> points;
   for (const POINT& sample : kSamples) {
-    POINT p{window_reader::kBoxLeft + sample.x, window_reader::kBoxTop + sample.y};
-    ClientToScreen(form, &p);
-    points.push_back(p);
+    points.push_back(OnScreen(form, window_reader::kBoxLeft + sample.x, window_reader::kBoxTop + sample.y));
   }
   return points;
 }
 
+COLORREF ScreenPixel(HDC screen, const POINT& point) {
+  // A pixel that cannot be read is no colour: taken for one, it would end
+  // a timing whenever the screen could not be read.
+  const COLORREF colour = GetPixel(screen, point.x, point.y);
+  if (colour == CLR_INVALID) Die("GetPixel failed on the screen");
+  return colour;
+}
+
 bool AllMagenta(HDC screen, const std::vector<POINT>& points) {
   for (const POINT& p : points) {
-    if (GetPixel(screen, p.x, p.y) != kMagenta) return false;
+    if (ScreenPixel(screen, p) != kMagenta) return false;
   }
   return true;
 }
 
 bool NoneMagenta(HDC screen, const std::vector<POINT>& points) {
   for (const POINT& p : points) {
-    if (GetPixel(screen, p.x, p.y) == kMagenta) return false;
+    if (ScreenPixel(screen, p) == kMagenta) return false;
   }
   return true;
+}
+
+void Answered(HWND form) {
+  DWORD_PTR ignored;
+  if (!SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored)) {
+    Die("the form did not answer in time");
+  }
 }
 
 double g_handled = 0;
@@ -135,13 +154,22 @@ void CALLBACK CommandHandled(HWND, UINT, ULONG_PTR, LRESULT) { g_handled = Now()
 }  // namespace
 
 void Choose(const Form& parts, int index) {
-  SendMessageW(parts.combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  if (SendMessageW(parts.combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0) != index) Die("CB_SETCURSEL failed");
   const WPARAM command = MAKEWPARAM(GetDlgCtrlID(parts.combo), CBN_SELCHANGE);
   g_handled = 0;
   if (!SendMessageCallbackW(parts.form, WM_COMMAND, command, reinterpret_cast<LPARAM>(parts.combo), CommandHandled,
                             0)) {
     Die("SendMessageCallback failed");
   }
+}
+
+double WaitForHandled(double since) {
+  while (g_handled == 0) {
+    if (Now() - since > kPatienceMs) Die("the form did not handle the choice in time");
+    Pump();
+    Sleep(1);
+  }
+  return g_handled;
 }
 
 void Pump() {
@@ -166,8 +194,7 @@ double WaitForBox(DWORD process_id, HDC screen, const std::vector<POINT>& points
 void ShowReference(const Form& parts, DWORD process_id, HDC screen, const std::vector<POINT>& points, int reference) {
   Choose(parts, reference);
   WaitForBox(process_id, screen, points, AllMagenta);
-  DWORD_PTR ignored;
-  SendMessageTimeoutW(parts.form, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+  Answered(parts.form);
   Sleep(100);
 }
 

@@ -61,9 +61,13 @@ Form PartsOf(HWND form);
 // Index of the entry NAME in the list; ends the probe when it is not listed.
 int EntryIndex(HWND combo, const std::wstring& name);
 
+// The point (X, Y) of FORM's client area on the screen.
+POINT OnScreen(HWND form, int x, int y);
 // Three points of the preview box on the screen, inside the part that a
 // 16:9 picture covers (180 x 101 at the box's top-left).
 std::vector<POINT> SamplePoints(HWND form);
+// The colour of the screen at POINT; ends the probe when it cannot be read.
+COLORREF ScreenPixel(HDC screen, const POINT& point);
 // Whether all or none of POINTS show the reference picture's magenta.
 bool AllMagenta(HDC screen, const std::vector<POINT>& points);
 bool NoneMagenta(HDC screen, const std::vector<POINT>& points);
@@ -75,6 +79,12 @@ extern double g_handled;
 void Choose(const Form& parts, int index);
 // Runs this thread's sent-message callbacks.
 void Pump();
+// Waits for g_handled, pumping messages; ends the probe when the form has
+// not handled the choice made at SINCE in time. Returns g_handled.
+double WaitForHandled(double since);
+// Waits until FORM has answered a message sent after everything queued
+// before it; ends the probe when it does not answer in time.
+void Answered(HWND form);
 // Waits until CONDITION holds for POINTS, pumping messages meanwhile;
 // returns the time it held first.
 double WaitForBox(DWORD process_id, HDC screen, const std::vector<POINT>& points,
