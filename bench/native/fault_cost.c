@@ -20,7 +20,11 @@ int main(void) {
   }
   for (int i = 0; i < 5; ++i)
     for (int j = i + 1; j < 5; ++j)
-      if (best[j] < best[i]) { double t = best[i]; best[i] = best[j]; best[j] = t; }
+      if (best[j] < best[i]) {
+        double t = best[i];
+        best[i] = best[j];
+        best[j] = t;
+      }
   printf("%.2f\n", best[2]);
   return 0;
 }

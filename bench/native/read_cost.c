@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < 5; ++i)
     for (int j = i + 1; j < 5; ++j)
-      if (ms[j] < ms[i]) { double t = ms[i]; ms[i] = ms[j]; ms[j] = t; }
+      if (ms[j] < ms[i]) {
+        double t = ms[i];
+        ms[i] = ms[j];
+        ms[j] = t;
+      }
   printf("%.2f\n", ms[2]);
   return 0;
 }
