@@ -19,13 +19,6 @@ bool DrawnAsStored(const DeviceIndependentBitmap& dib) {
   return dib.compression == kRgb && dib.bitCount != 16;
 }
 
-// The first COUNT bytes of FILE, or fewer when it shrank meanwhile.
-MemoryBlock ReadHead(PictureFile& file, std::size_t count) {
-  MemoryBlock bytes(count);
-  bytes.Truncate(file.Read(bytes.Data(), bytes.Size()));
-  return bytes;
-}
-
 // The pixels of DIB into a pixel store: what HEAD holds of them, then the
 // rest read from FILE at its place.
 MemoryBlock ReadStoredPixels(PictureFile& file, const MemoryBlock& head, const DeviceIndependentBitmap& dib) {
@@ -55,7 +48,7 @@ LoadedBitmap LoadBitmap(PictureFile& file) {
   // The headers and colour table from the file's start; the pixels, when
   // the system draws them as stored, go from the file straight into the
   // pixel store, without a copy of the whole file in between.
-  MemoryBlock bytes = ReadHead(file, std::min(size, kBitmapHeadBytes));
+  MemoryBlock bytes = ReadBytes(file, std::min(size, kBitmapHeadBytes));
   loaded.dib = ReadBitmapHeaders(bytes.Data(), bytes.Size(), size);
   if (loaded.dib && DrawnAsStored(*loaded.dib)) {
     loaded.pixels = ReadStoredPixels(file, bytes, *loaded.dib);
@@ -67,7 +60,7 @@ LoadedBitmap LoadBitmap(PictureFile& file) {
     // first bytes go before the whole file comes.
     bytes = MemoryBlock();
     file.Seek(0);
-    bytes = ReadHead(file, size);
+    bytes = ReadBytes(file, size);
     loaded.dib = ReadBitmapFile(bytes.Data(), bytes.Size());
     if (!loaded.dib) return loaded;  // the file shrank to nothing meanwhile
   }

@@ -54,11 +54,15 @@ void PictureFile::Seek(std::uint64_t offset) {
   if (!SetFilePointerEx(file_.Get(), to, nullptr, FILE_BEGIN)) ReadFailed();
 }
 
-MemoryBlock ReadWholeFile(const std::string& path) {
-  PictureFile file(path);
-  MemoryBlock bytes(static_cast<std::size_t>(file.Size()));
+MemoryBlock ReadBytes(PictureFile& file, std::size_t count) {
+  MemoryBlock bytes(count);
   bytes.Truncate(file.Read(bytes.Data(), bytes.Size()));
   return bytes;
+}
+
+MemoryBlock ReadWholeFile(const std::string& path) {
+  PictureFile file(path);
+  return ReadBytes(file, static_cast<std::size_t>(file.Size()));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // A picture file opened for reading, and read into memory in one go.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,12 @@ class PictureFile {
   UniqueFile file_;
   std::uint64_t size_ = 0;
 };
+
+// Up to COUNT bytes of FILE from its present position, in a block of their
+// own whose Size() is what was read: fewer bytes when the file ends first
+// (it shrank meanwhile). Raises EReadError, and SystemOutOfMemory when the
+// system has no memory for the bytes.
+MemoryBlock ReadBytes(PictureFile& file, std::size_t count);
 
 // The whole file in a block of its own (none for 0 bytes), whose Size() is
 // what was read: fewer bytes than the file's size when it shrank meanwhile.
