@@ -1,6 +1,7 @@
 // Every file of the public BMP conformance suite (good, questionable and bad
 // files, and one of a related format; the CMake cache variable
-// NUVELTO_BMPSUITE_DIR, by default the project's tests/fixtures/bmpsuite)
+// NUVELTO_BMPSUITE_DIR, by default the project's tests/fixtures/bmpsuite,
+// found at run time: support/test_paths.h)
 // chosen in the running program. Good files are shown without a
 // message; the others are shown or refused with one of the program's bitmap
 // messages; after each, the program is alive and answers. The outcome of
@@ -16,8 +17,10 @@
 
 #include "support/folders.h"
 #include "support/preview_test.h"
+#include "support/test_paths.h"
 #include "window_reader/process_memory.h"
 #include "window_reader/report_text.h"
+#include "window_reader/this_process.h"
 #include "window_reader/waiting.h"
 #include "window_reader/window_info.h"
 
@@ -62,11 +65,11 @@ struct Outcome {
 using BitmapSuite = PreviewTest;
 
 TEST_F(BitmapSuite, EveryFileIsShownOrRefusedWithAMessageAndNoneHarmsTheProgram) {
-  const std::wstring suite = NUVELTO_BMPSUITE;
-  ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(suite.c_str()))
-      << "the BMP suite is missing: expected at " << Narrow(suite)
-      << "; set the CMake cache variable NUVELTO_BMPSUITE_DIR of the MinGW build (build/win) to its folder,"
-         " e.g. NUVELTO_BMPSUITE_DIR=/path/to/bmpsuite scripts/setup.sh";
+  const std::wstring suite = BitmapSuiteFolder();
+  ASSERT_FALSE(suite.empty())
+      << "the BMP suite is missing: expected a folder bmpsuite beside " << Narrow(DirectoryOfThisProgram())
+      << " or in it; the build links it there from the CMake cache variable NUVELTO_BMPSUITE_DIR of the MinGW"
+         " build (build/win), e.g. NUVELTO_BMPSUITE_DIR=/path/to/bmpsuite scripts/setup.sh";
 
   std::vector<Outcome> outcomes;
   for (const wchar_t* group : {L"g", L"q", L"b", L"x"}) {

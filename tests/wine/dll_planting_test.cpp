@@ -20,6 +20,7 @@
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/start_child.h"
+#include "support/test_paths.h"
 #include "window_reader/report_text.h"
 #include "window_reader/this_process.h"
 
@@ -124,7 +125,7 @@ class DllPlanting : public ::testing::Test {
 };
 
 TEST_F(DllPlanting, NoPlantedDllRunsInTheProgramWhereverItIsStartedFrom) {
-  const std::wstring copy = folder_.Copy(NUVELTO_EXE, L"nuvelto.exe");
+  const std::wstring copy = folder_.Copy(ProgramUnderTest(), L"nuvelto.exe");
   struct Case {
     const char* label;
     std::wstring program;
@@ -133,7 +134,7 @@ TEST_F(DllPlanting, NoPlantedDllRunsInTheProgramWhereverItIsStartedFrom) {
   const Case cases[] = {
       {"a copy beside the planted DLLs, started in their folder", copy, folder_.Path()},
       {"a copy beside the planted DLLs, started in the Windows folder", copy, kWindowsFolder},
-      {"the program in its own folder, started in the planted DLLs' folder", NUVELTO_EXE, folder_.Path()},
+      {"the program in its own folder, started in the planted DLLs' folder", ProgramUnderTest(), folder_.Path()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -14,6 +14,7 @@
 #include "platform/system/handles.h"
 #include "support/fixtures.h"
 #include "support/start_child.h"
+#include "support/test_paths.h"
 #include "support/text_ink.h"
 #include "window_reader/canvas.h"
 #include "window_reader/owners.h"
@@ -293,7 +294,7 @@ TEST(Environment, ProcessReadersFindWhatThisProcessKnowsOfItself) {
 }
 
 TEST(Environment, ProgramUnderTestIsBuilt) {
-  const std::wstring program = NUVELTO_EXE;
+  const std::wstring program = ProgramUnderTest();
   const DWORD attributes = GetFileAttributesW(program.c_str());
   ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << "missing: nuvelto.exe";
   EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -15,6 +15,7 @@
 #include "support/folders.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/test_paths.h"
 #include "window_reader/report_text.h"
 #include "window_reader/this_process.h"
 #include "window_reader/window_info.h"
@@ -63,7 +64,7 @@ class Release : public ::testing::Test {
 };
 
 TEST_F(Release, TheUnpackedProgramIsTheTestedOneAndRunsFromItsFolder) {
-  EXPECT_TRUE(ReadFileBytes(NUVELTO_EXE) == ReadFileBytes(program_))
+  EXPECT_TRUE(ReadFileBytes(ProgramUnderTest()) == ReadFileBytes(program_))
       << Narrow(program_) << " is not the program that the other groups test";
 
   RunningPicker picker(program_, {L"", folder_});

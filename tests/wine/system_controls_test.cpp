@@ -19,6 +19,7 @@
 #include "support/picker.h"
 #include "support/preview_box.h"
 #include "support/registry_values.h"
+#include "support/test_paths.h"
 #include "window_reader/input.h"
 #include "window_reader/message_box.h"
 #include "window_reader/owners.h"
@@ -47,12 +48,6 @@ std::wstring RegisteredClassName(HWND window) {
   wchar_t name[256] = L"";
   const int length = GetClipboardFormatNameW(atom, name, 256);
   return std::wstring(name, length > 0 ? length : 0);
-}
-
-// Whether this runs under Wine, whose ntdll says its version.
-bool UnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
 // The version that DllGetVersion of the DLL at PATH gives, loaded here;
@@ -151,7 +146,7 @@ TEST(SystemControls, ButtonsListAndMessageDialogAreCommonControls6FromTheSideByS
   // behind both versions and says 5.81 for either, so there the assembly's
   // folder above is what shows the version.
   const DLLVERSIONINFO dll = DllVersion(loaded.front());
-  if (!UnderWine()) {
+  if (!RunningUnderWine()) {
     EXPECT_EQ(6u, dll.dwMajorVersion) << "DllGetVersion of " << Narrow(loaded.front()) << ": " << dll.dwMajorVersion
                                       << "." << dll.dwMinorVersion;
   }

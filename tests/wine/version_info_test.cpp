@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_paths.h"
+
 #include "window_reader/owners.h"
 
 namespace wine_test {
@@ -13,9 +15,9 @@ namespace {
 
 std::vector<BYTE> VersionBlock() {
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(NUVELTO_EXE, &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(ProgramUnderTest().c_str(), &ignored);
   std::vector<BYTE> block(size);
-  if (size == 0 || !GetFileVersionInfoW(NUVELTO_EXE, 0, size, block.data())) block.clear();
+  if (size == 0 || !GetFileVersionInfoW(ProgramUnderTest().c_str(), 0, size, block.data())) block.clear();
   return block;
 }
 
@@ -60,7 +62,7 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
 }
 
 TEST(VersionInfo, IconIs32By32With16Colours) {
-  const window_reader::UniqueModule program(LoadLibraryExW(NUVELTO_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  const window_reader::UniqueModule program(LoadLibraryExW(ProgramUnderTest().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(program);
   const HRSRC group = FindResourceW(program.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
   ASSERT_TRUE(group) << "no icon group 1";

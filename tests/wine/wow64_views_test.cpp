@@ -20,6 +20,7 @@
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/start_outcome.h"
+#include "support/test_paths.h"
 #include "window_reader/owners.h"
 #include "window_reader/this_process.h"
 
@@ -128,7 +129,7 @@ TEST(Wow64Views, EachConfigurationRunsItsOwnProgram) {
 
   // The program and the test programs are built for the configuration's
   // architecture ...
-  EXPECT_EQ(x64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386, ImageMachine(NUVELTO_EXE));
+  EXPECT_EQ(x64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386, ImageMachine(ProgramUnderTest()));
   EXPECT_EQ(x64 ? 8u : 4u, sizeof(void*)) << "the test programs are built for another architecture";
 
   // ... and the program runs through WoW64 in exactly that configuration.

@@ -1,11 +1,7 @@
 #include "support/picker.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "support/program_texts.h"
 #include "support/start_child.h"
+#include "support/test_paths.h"
 #include "window_reader/message_box.h"
 #include "window_reader/report_text.h"
 #include "window_reader/waiting.h"
@@ -27,10 +23,10 @@ bool SameClass(HWND window, const wchar_t* name) { return _wcsicmp(ClassName(win
 }  // namespace
 
 RunningPicker::RunningPicker(const std::wstring& arguments)
-    : RunningPicker(CommandLine{L"\"" NUVELTO_EXE L"\"" + (arguments.empty() ? L"" : L" " + arguments)}) {}
+    : RunningPicker(CommandLine{L"\"" + ProgramUnderTest() + L"\"" + (arguments.empty() ? L"" : L" " + arguments)}) {}
 
 RunningPicker::RunningPicker(const CommandLine& command_line)
-    : process_(StartChildWithCommandLine(NUVELTO_EXE, command_line.text)) {}
+    : process_(StartChildWithCommandLine(ProgramUnderTest(), command_line.text)) {}
 
 RunningPicker::RunningPicker(const std::wstring& program, const ChildStart& start)
     : process_(StartChild(program, start)) {}
