@@ -92,7 +92,8 @@ run_exe() {
 if [ $mode = run ]; then
   filter=$1
   out="$work/gtest.out"
-  run_exe "$out" --gtest_filter="$filter" --gtest_color=no
+  # The prefix is thrown away after the group: the test programs may change it.
+  run_exe "$out" --throwaway --gtest_filter="$filter" --gtest_color=no
   rc=$?
   ran=$(sed -n 's/^\[==========\] Running \([0-9][0-9]*\) tests\{0,1\} from.*/\1/p' "$out" | head -n1)
   if [ "$rc" -eq 0 ] && [ "${ran:-0}" -eq 0 ]; then
