@@ -9,68 +9,52 @@
 #                "x86." and "wow64." for the others
 #     WIN_BUILD  the MinGW build holding tests/wine/wine_tests.exe for it
 #
-# Besides, wine.<PREFIX>Rules runs the rules' tests (rule_tests.exe) there.
-#
-# Each entry is a GoogleTest suite name of wine_tests.exe (or a pattern with
-# * and ?). It becomes the ctest test wine.<PREFIX><entry>, which runs the
-# filter "<entry>.*" in a throw-away Wine prefix of its own. The test
-# wine.<PREFIX>groups fails when a suite of wine_tests.exe is in no group, so
-# a new suite needs its line here.
-set(NUVELTO_WINE_GROUPS
-  Environment
-  PickerForm
-  WindowCreation
-  ControlTeardown
-  PictureList
-  SubfolderPictures
-  ErrorBox
-  ApplyButtons
-  ComboBoxTyping
-  StartSelection
-  RegisteredValueTypes
-  RegisteredPaths
-  ConvertedCopies
-  AnsiConversion
-  VersionInfo
-  PreviewFormats
-  PreviewFailures
-  PreviewFiles
-  PreviewSoak
-  PreviewReuse
-  PreviewPixels
-  PictureMemory
-  BitmapSuite
-  PictureKinds
-  ComboBoxContract
-  Wow64Views
-  Wow64Start
-  HighDpi
-  SystemControls
-  ListKeys
-  ErrorCodes*
-)
-# Groups run with a folder that cannot be entered, without root's power to
-# enter any folder (scripts/lib/wine/wine-group-denied.sh).
-set(NUVELTO_WINE_GROUPS_DENIED
-  AccessDenied
-)
-# Groups run with a Western ANSI code page (1252) instead of the Japanese one.
-set(NUVELTO_WINE_GROUPS_WESTERN
-  WesternCodePage
-)
-# Groups run with Windows' DLL search order (the program's folder first) for
-# the DLL names a planted DLL takes in dll_planting_test.cpp, which checks
-# that they are all here. Wine takes WINEDLLOVERRIDES from the environment a
-# process starts with, not from the one its parent gives CreateProcessW.
-set(NUVELTO_WINE_GROUPS_PLANTING
-  DllPlanting
-)
+# The groups and the conditions each needs come from groups.txt, which the
+# Windows kit's runner reads too. Each group <name> becomes the ctest test
+# wine.<PREFIX><name>, which runs the filter "<name>.*" in a throw-away Wine
+# prefix of its own, with the conditions made there:
+#   cp1252      NUVELTO_WINE_LANG=C.UTF-8 (Wine's ANSI code page 1252)
+#   denied      scripts/lib/wine/wine-group-denied.sh instead of wine-group.sh
+#   planting    Windows' DLL search order (the program's folder first) for
+#               NUVELTO_WINE_PLANTED_NAMES; Wine takes WINEDLLOVERRIDES from
+#               the environment a process starts with, not from the one its
+#               parent gives CreateProcessW
+#   archive     the release archive (NUVELTO_RELEASE_ARCHIVE) unpacked into
+#               the prefix first (wine-group.sh, NUVELTO_WINE_UNPACK)
+#   rules       every test of rule_tests.exe instead of a suite
+# cp932 and wine-setup need nothing here: every prefix has both. The test
+# wine.<PREFIX>groups fails when a suite of wine_tests.exe is in no group.
+set(NUVELTO_WINE_GROUP_LIST "${CMAKE_CURRENT_LIST_DIR}/groups.txt")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${NUVELTO_WINE_GROUP_LIST}")
 set(NUVELTO_WINE_PLANTED_NAMES comctl32,uxtheme,rsaenh,bcrypt,crypt32)
-# Groups run on the release archive (NUVELTO_RELEASE_ARCHIVE), which the
-# runner unpacks into the prefix first (wine-group.sh, NUVELTO_WINE_UNPACK).
-set(NUVELTO_WINE_GROUPS_RELEASE
-  Release
-)
+set(_nuvelto_known_conditions cp932 cp1252 denied planting archive wine-setup rules)
+
+# Reads groups.txt into NUVELTO_WINE_GROUPS (every name) and
+# NUVELTO_WINE_GROUP_<name as a C identifier> (its conditions); an unknown condition stops the
+# configuration, so that a typo is never a group run without its condition.
+function(_nuvelto_read_groups)
+  file(STRINGS "${NUVELTO_WINE_GROUP_LIST}" _lines ENCODING UTF-8)
+  set(_names)
+  foreach(_line IN LISTS _lines)
+    string(REGEX REPLACE "#.*" "" _line "${_line}")
+    string(STRIP "${_line}" _line)
+    if(_line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" _fields "${_line}")
+    list(POP_FRONT _fields _name)
+    foreach(_condition IN LISTS _fields)
+      if(NOT _condition IN_LIST _nuvelto_known_conditions)
+        message(FATAL_ERROR "${NUVELTO_WINE_GROUP_LIST}: group ${_name}: unknown condition \"${_condition}\"")
+      endif()
+    endforeach()
+    list(APPEND _names "${_name}")
+    string(MAKE_C_IDENTIFIER "${_name}" _key)
+    set(NUVELTO_WINE_GROUP_${_key} "${_fields}" PARENT_SCOPE)
+  endforeach()
+  set(NUVELTO_WINE_GROUPS "${_names}" PARENT_SCOPE)
+endfunction()
+_nuvelto_read_groups()
 
 set(_nuvelto_scripts "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib/wine")
 cmake_path(NORMAL_PATH _nuvelto_scripts)
@@ -100,38 +84,42 @@ function(nuvelto_wine_configuration config prefix win_build)
     FIXTURES_CLEANUP ${_fixture} TIMEOUT 120)
   set(_tests wine.${prefix}env.up wine.${prefix}env.down wine.${prefix}groups)
 
+  set(_suites)
+  set(_groups)
+  foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
+    string(MAKE_C_IDENTIFIER "${_group}" _key)
+    set(_conditions "${NUVELTO_WINE_GROUP_${_key}}")
+    set(_name wine.${prefix}${_group})
+    if("rules" IN_LIST _conditions)
+      # The rules' tables, built for the configuration's architecture
+      # (tests/native/rule_tests.cmake).
+      add_test(NAME ${_name}
+        COMMAND bash "${_nuvelto_scripts}/wine-group.sh" "${_nuvelto_wine_state}" "${win_build}/tests/wine/rule_tests.exe" "*")
+      set_tests_properties(${_name} PROPERTIES ENVIRONMENT "${_nuvelto_wine_environment}")
+    else()
+      list(APPEND _suites "${_group}")
+      set(_script wine-group.sh)
+      set(_environment)
+      if("denied" IN_LIST _conditions)
+        set(_script wine-group-denied.sh)
+      endif()
+      if("cp1252" IN_LIST _conditions)
+        list(APPEND _environment NUVELTO_WINE_LANG=C.UTF-8)
+      endif()
+      if("planting" IN_LIST _conditions)
+        list(APPEND _environment "NUVELTO_WINE_DLLOVERRIDES=${NUVELTO_WINE_PLANTED_NAMES}=n,b")
+      endif()
+      if("archive" IN_LIST _conditions)
+        list(APPEND _environment "NUVELTO_WINE_UNPACK=${NUVELTO_RELEASE_ARCHIVE}")
+      endif()
+      _nuvelto_wine_group(${_name} ${_group} ${_script} ${_environment})
+    endif()
+    list(APPEND _groups ${_name})
+  endforeach()
   add_test(NAME wine.${prefix}groups
     COMMAND bash "${_nuvelto_scripts}/wine-group.sh" --check-groups
-            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${NUVELTO_WINE_GROUPS} ${NUVELTO_WINE_GROUPS_WESTERN}
-            ${NUVELTO_WINE_GROUPS_DENIED} ${NUVELTO_WINE_GROUPS_PLANTING} ${NUVELTO_WINE_GROUPS_RELEASE})
+            "${_nuvelto_wine_state}" "${_nuvelto_wine_exe}" ${_suites})
   set_tests_properties(wine.${prefix}groups PROPERTIES FIXTURES_REQUIRED ${_fixture})
-  foreach(_group IN LISTS NUVELTO_WINE_GROUPS)
-    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh)
-    list(APPEND _groups wine.${prefix}${_group})
-  endforeach()
-  foreach(_group IN LISTS NUVELTO_WINE_GROUPS_WESTERN)
-    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh NUVELTO_WINE_LANG=C.UTF-8)
-    list(APPEND _groups wine.${prefix}${_group})
-  endforeach()
-  foreach(_group IN LISTS NUVELTO_WINE_GROUPS_DENIED)
-    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group-denied.sh)
-    list(APPEND _groups wine.${prefix}${_group})
-  endforeach()
-  foreach(_group IN LISTS NUVELTO_WINE_GROUPS_PLANTING)
-    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh
-                        "NUVELTO_WINE_DLLOVERRIDES=${NUVELTO_WINE_PLANTED_NAMES}=n,b")
-    list(APPEND _groups wine.${prefix}${_group})
-  endforeach()
-  foreach(_group IN LISTS NUVELTO_WINE_GROUPS_RELEASE)
-    _nuvelto_wine_group(wine.${prefix}${_group} ${_group} wine-group.sh "NUVELTO_WINE_UNPACK=${NUVELTO_RELEASE_ARCHIVE}")
-    list(APPEND _groups wine.${prefix}${_group})
-  endforeach()
-  # The rules' tables, built for the configuration's architecture
-  # (tests/native/rule_tests.cmake): every test of rule_tests.exe.
-  add_test(NAME wine.${prefix}Rules
-    COMMAND bash "${_nuvelto_scripts}/wine-group.sh" "${_nuvelto_wine_state}" "${win_build}/tests/wine/rule_tests.exe" "*")
-  set_tests_properties(wine.${prefix}Rules PROPERTIES ENVIRONMENT "${_nuvelto_wine_environment}")
-  list(APPEND _groups wine.${prefix}Rules)
   set_tests_properties(${_groups} PROPERTIES
     FIXTURES_REQUIRED ${_fixture}
     TIMEOUT 900
