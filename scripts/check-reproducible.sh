@@ -89,8 +89,12 @@ for arch in x64 x86; do
   sha256sum "${exes[@]}"
   cmp "${exes[@]}" || differ+=("$arch")
 done
-archives=("$work"/first/dist/nuvelto-*.zip)
-if [ -f "${archives[0]}" ]; then
+# The release archive, not the kit of window tests beside it (nuvelto-tests-*).
+archives=()
+for archive in "$work"/first/dist/nuvelto-*.zip; do
+  case ${archive##*/} in nuvelto-tests-*) ;; *) archives=("$archive") ;; esac
+done
+if [ ${#archives[@]} -eq 1 ] && [ -f "${archives[0]}" ]; then
   archives+=("$work/second-build/dist/${archives[0]##*/}")
   sha256sum "${archives[@]}"
   cmp "${archives[@]}" || differ+=("${archives[0]##*/}")

@@ -19,7 +19,9 @@
 #   5. dist/nuvelto.exe (x64) and dist/x86/nuvelto.exe (x86), and the release
 #      archive of both, dist/nuvelto-<release>.zip (scripts/release.sh), with
 #      the MinGW-w64 runtime's notice from its Debian source package
-#      (scripts/lib/deps/mingw-notice.sh, into build/deps/mingw-w64-notice)
+#      (scripts/lib/deps/mingw-notice.sh, into build/deps/mingw-w64-notice),
+#      and beside it the kit of window tests for Windows,
+#      dist/nuvelto-tests-<release>.zip (scripts/kit.sh)
 #
 # NUVELTO_BMPSUITE_DIR, when set, is passed to the MinGW build: the folder of
 # the BMP conformance suite for the BitmapSuite Wine tests.
@@ -127,6 +129,8 @@ build_release() {
   "$root/scripts/lib/deps/mingw-notice.sh" "$root"
   say "making the release archive"
   "$root/scripts/release.sh"
+  say "making the kit of window tests for Windows"
+  "$root/scripts/kit.sh"
 }
 
 install_packages

@@ -4,7 +4,8 @@
                            line ends, ending in one
     write_archive(out, folder, texts, sums, programs, epoch)
                            OUT/FOLDER.zip and OUT/FOLDER.zip.sha256 beside
-                           it; any other OUT/nuvelto-*.zip removed, so that
+                           it; any other OUT/nuvelto-*.zip removed (but the
+                           kit, nuvelto-tests-*.zip), so that
                            OUT holds one archive, the release's; (the
                            archive, its sum, what was removed)
 
@@ -69,7 +70,8 @@ def write_archive(out, folder, texts, sums, programs, epoch):
         f.write(f"{archive_sum}  {os.path.basename(archive)}\n")
     removed = []
     for stale in sorted(glob.glob(os.path.join(out, "nuvelto-*.zip"))):
-        if stale != archive:
+        # The kit of window tests (kit.py) lies beside it, named nuvelto-tests-*.
+        if stale != archive and not os.path.basename(stale).startswith("nuvelto-tests-"):
             for path in (stale, stale + ".sha256"):
                 if os.path.exists(path):
                     os.remove(path)
