@@ -62,7 +62,8 @@ TEST(VersionInfo, VersionOneTwoInTheFixedPartAndAJapaneseStringTable) {
 }
 
 TEST(VersionInfo, IconIs32By32With16Colours) {
-  const window_reader::UniqueModule program(LoadLibraryExW(ProgramUnderTest().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  const window_reader::UniqueModule program(
+      LoadLibraryExW(ProgramUnderTest().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   ASSERT_TRUE(program);
   const HRSRC group = FindResourceW(program.Get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
   ASSERT_TRUE(group) << "no icon group 1";
