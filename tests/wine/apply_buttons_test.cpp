@@ -20,7 +20,10 @@
 #include "support/desktop_picture.h"
 #include "support/fixtures.h"
 #include "support/picker.h"
+#include "support/setting_change_listener.h"
+#include "support/test_paths.h"
 #include "window_reader/report_text.h"
+#include "window_reader/waiting.h"
 #include "window_reader/window_info.h"
 
 namespace wine_test {
@@ -33,6 +36,13 @@ namespace {
 constexpr wchar_t kElsewhere[] = L"C:\\nvt-elsewhere";
 constexpr wchar_t kStoredBefore[] = L"C:\\nvt-elsewhere\\A.bmp";
 constexpr wchar_t kCurrentBefore[] = L"C:\\nvt-elsewhere\\current.bmp";
+
+// The wParams of LISTENER's WM_SETTINGCHANGE messages, "[20, 47]".
+std::string SeenText(const SettingChangeListener& listener) {
+  std::string text;
+  for (WPARAM action : listener.Seen()) text += (text.empty() ? "" : ", ") + std::to_string(action);
+  return "[" + text + "]";
+}
 
 // Presses the button and returns once the program has handled the press.
 void Press(HWND button) { ASSERT_TRUE(SendAndWait(button, BM_CLICK)) << "the program did not take the press"; }
@@ -89,6 +99,38 @@ TEST_F(ApplyButtons, Button2StoresThePictureInTheProfile) {
   EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(StoredDesktopPicture()));
   EXPECT_EQ(Narrow(InPictureFolder(L"壁紙.bmp")), Narrow(CurrentDesktopPicture()));
   EXPECT_TRUE(picker_->Running() && IsWindowVisible(parts_.form));
+}
+
+// The temporary change is announced (SPIF_SENDCHANGE): every top-level
+// window hears of the new desktop picture, so that the desktop and the other
+// programs follow it at once.
+TEST_F(ApplyButtons, Button1AnnouncesTheNewPictureToTopLevelWindows) {
+  if (RunningUnderWine()) GTEST_SKIP() << "Wine sends no WM_SETTINGCHANGE for SPIF_SENDCHANGE";
+  SettingChangeListener listener;
+  ASSERT_TRUE(listener.Window());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg"}));
+
+  ASSERT_TRUE(SelectComboEntry(parts_.combo, EntryIndex(parts_.combo, L"b.jpg")));
+  Press(parts_.button1);
+  EXPECT_TRUE(listener.WaitFor(SPI_SETDESKWALLPAPER, kPatience))
+      << "no WM_SETTINGCHANGE(SPI_SETDESKWALLPAPER); seen: " << SeenText(listener);
+  EXPECT_EQ(Narrow(InPictureFolder(L"b.jpg")), Narrow(CurrentDesktopPicture()));
+}
+
+// The stored change is not announced (SPIF_UPDATEINIFILE alone): within a
+// fair wait after the press, no window hears of a new desktop picture,
+// though the stored value has changed and the window hears broadcasts.
+TEST_F(ApplyButtons, Button2StoresThePictureWithoutAnnouncingIt) {
+  SettingChangeListener listener;
+  ASSERT_TRUE(listener.Window());
+  ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp", L"b.jpg"}));
+
+  ASSERT_TRUE(SelectComboEntry(parts_.combo, EntryIndex(parts_.combo, L"b.jpg")));
+  Press(parts_.button2);
+  ASSERT_EQ(Narrow(InPictureFolder(L"b.jpg")), Narrow(StoredDesktopPicture())) << "the press stored nothing";
+  EXPECT_FALSE(listener.WaitFor(SPI_SETDESKWALLPAPER, 3000))
+      << "WM_SETTINGCHANGE(SPI_SETDESKWALLPAPER) came; seen: " << SeenText(listener);
+  EXPECT_TRUE(listener.HearsBroadcasts()) << "the listener hears no broadcast, so it could not have heard one";
 }
 
 TEST_F(ApplyButtons, BothButtonsApplyAPictureKeptInASubfolder) {

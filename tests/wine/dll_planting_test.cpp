@@ -1,11 +1,16 @@
 // The program started from a folder that also holds DLLs someone put there (a
-// Downloads folder, say), under the names of the DLLs that it could load at
-// start: none of them may run. Windows looks for such a name (no KnownDLL)
-// beside the program first; Wine loads its own DLLs first, unless
-// WINEDLLOVERRIDES says "n,b" for the name, as the group's environment does
-// for every process of the group (tests/wine/groups.cmake). A planted DLL
-// that is loaded leaves a mark beside itself and ends the process with its
-// own exit code (planting/planted_dll.c).
+// Downloads folder, say), under the names of the DLLs that it loads: none of
+// them may run. The names are those of every DLL the program loads until its
+// window shows (support/dll_load_record.h), as far as Windows may look for
+// them beside the program (support/process_modules.h). A planted DLL that is loaded leaves a
+// mark beside itself and ends the process with its own exit code
+// (planting/planted_dll.c).
+//
+// Wine loads its own DLLs before any file beside the program, unless
+// WINEDLLOVERRIDES says "n,b" for the name, as ctest's environment for the
+// group does (tests/wine/groups.cmake): there the planted names are the
+// loaded ones that the overrides cover, and without overrides the group is
+// skipped, since nothing planted could ever load.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +20,11 @@
 #include <vector>
 
 #include "planting/planted.h"
+#include "support/dll_load_record.h"
 #include "support/fixtures.h"
 #include "support/folders.h"
 #include "support/picker.h"
+#include "support/process_modules.h"
 #include "support/registry_values.h"
 #include "support/start_child.h"
 #include "support/test_paths.h"
@@ -28,19 +35,6 @@ namespace wine_test {
 namespace {
 
 using namespace window_reader;
-
-// The names the planted DLL takes: DLLs that are no KnownDLL and that the
-// program could load at start, as seen with WINEDEBUG=+loaddll:
-//   comctl32   imported by the program while it subclassed with comctl32;
-//   uxtheme    loaded by name by the system into a program with windows
-//              (user32, when the first window is made);
-//   rsaenh     the default cryptographic provider, which advapi32 loads when
-//              the stack protector's initialiser asks for random bytes,
-//              before WinMain; under Wine, its imports bcrypt and crypt32.
-// The KnownDLLs themselves and their own imports are left out: Windows never
-// takes those from the program's folder, and Wine, which would, shows nothing
-// about Windows with them.
-constexpr const wchar_t* kPlantedNames[] = {L"comctl32", L"uxtheme", L"rsaenh", L"bcrypt", L"crypt32"};
 
 // The names that WINEDLLOVERRIDES (entries "name,name=order" separated by
 // ";") gives Windows' order, native first.
@@ -59,24 +53,61 @@ std::vector<std::wstring> NativeFirstNames() {
   return names;
 }
 
-// A folder in the temporary folder with planted.dll copied in under every
-// planted name; what a case copies in besides, and every mark, is removed
-// with it.
+// The file names (lower case) of the DLLs that the program loads until its
+// window (class TForm1) shows, those it lets go again included, as far as the
+// system may look for them beside it. Found once, from the program run in its
+// own folder, and kept for the other cases.
+const std::vector<std::wstring>& DllsTheProgramLoads() {
+  static std::vector<std::wstring> names;
+  if (names.empty()) names = SearchedDllNames(DllsLoadedUntilWindow(ProgramUnderTest(), L"TForm1"));
+  return names;
+}
+
+// NAMES as one line, "a.dll, b.dll", for the test's record.
+std::string JoinNames(const std::vector<std::wstring>& names) {
+  std::string line;
+  for (const std::wstring& name : names) line += (line.empty() ? "" : ", ") + Narrow(name);
+  return line;
+}
+
+// The names to plant: under Windows, every DLL the program loads. Under Wine
+// only a name that the overrides make native first can be taken from the
+// program's folder, so the loaded ones among those; and an override for a
+// DLL the program does not load fails the test, since it would stand for a
+// case that is never tried.
+std::vector<std::wstring> NamesToPlant() {
+  const std::vector<std::wstring>& loaded = DllsTheProgramLoads();
+  if (!RunningUnderWine()) return loaded;
+  std::vector<std::wstring> planted;
+  for (std::wstring name : NativeFirstNames()) {
+    name = LowerFileName(name.find(L'.') == std::wstring::npos ? name + L".dll" : name);
+    if (std::find(loaded.begin(), loaded.end(), name) != loaded.end())
+      planted.push_back(name);
+    else
+      ADD_FAILURE() << Narrow(name) << " is native first in WINEDLLOVERRIDES, but the program does not load it";
+  }
+  return planted;
+}
+
+// A folder in the temporary folder, to hold planted.dll under the planted
+// names; what a case copies in besides, and every mark, is removed with it.
 class PlantedFolder {
  public:
   PlantedFolder() : path_(TemporaryFolder() + L"planted DLLs " + std::to_wstring(GetCurrentProcessId())) {
     if (!CreateDirectoryW(path_.c_str(), nullptr)) {
       ADD_FAILURE() << "could not make " << Narrow(path_) << ": error " << GetLastError();
-      return;
     }
-    for (const wchar_t* name : kPlantedNames)
-      Copy(DirectoryOfThisProgram() + L"\\planted.dll", name + std::wstring(L".dll"));
   }
   ~PlantedFolder() { RemoveTree(path_); }
   PlantedFolder(const PlantedFolder&) = delete;
   PlantedFolder& operator=(const PlantedFolder&) = delete;
 
   const std::wstring& Path() const { return path_; }
+
+  // Copies planted.dll into the folder under every name in NAMES.
+  void Plant(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) Copy(DirectoryOfThisProgram() + L"\\planted.dll", name);
+  }
 
   // Copies SOURCE into the folder as NAME and returns the copy's path.
   std::wstring Copy(const std::wstring& source, const std::wstring& name) {
@@ -105,15 +136,14 @@ class PlantedFolder {
 class DllPlanting : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The group's environment (tests/wine/groups.cmake) gives every planted
-    // name Windows' order; without it, no planted DLL could ever load.
-    const std::vector<std::wstring> native_first = NativeFirstNames();
-    for (const wchar_t* name : kPlantedNames)
-      ASSERT_NE(std::find(native_first.begin(), native_first.end(), name), native_first.end())
-          << Narrow(name) << " is not native first in WINEDLLOVERRIDES (\""
-          << Narrow(EnvironmentVariable(L"WINEDLLOVERRIDES"))
-          << "\"): run the group through ctest, whose environment for it names every planted DLL";
+    if (RunningUnderWine() && NativeFirstNames().empty())
+      GTEST_SKIP() << "needs Windows' DLL search order: under Wine builtin DLLs win unless WINEDLLOVERRIDES makes "
+                      "them native first";
     ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+    const std::vector<std::wstring> names = NamesToPlant();
+    ASSERT_FALSE(names.empty()) << "no DLL to plant: the program loads none that the system would look for beside it";
+    folder_.Plant(names);
+    RecordProperty("planted", JoinNames(names));
   }
 
   // The program starts on a folder with one picture, which is also the

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/preview_box.h"
+#include "support/process_modules.h"
 #include "support/registry_values.h"
 #include "support/test_paths.h"
 #include "window_reader/input.h"
@@ -64,25 +64,11 @@ DLLVERSIONINFO DllVersion(const std::wstring& path) {
   return version;
 }
 
-// The full paths of the modules named comctl32.dll in PROCESS.
-std::vector<std::wstring> CommonControlsModules(HANDLE process) {
-  std::vector<HMODULE> modules(512);
-  DWORD needed = 0;
-  if (!EnumProcessModulesEx(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed,
-                            LIST_MODULES_ALL)) {
-    ADD_FAILURE() << "cannot list the program's modules: " << GetLastError();
-    return {};
-  }
-  modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
+// The full paths of the modules named comctl32.dll in process PROCESS_ID.
+std::vector<std::wstring> CommonControlsModules(DWORD process_id) {
   std::vector<std::wstring> found;
-  for (HMODULE module : modules) {
-    wchar_t path[MAX_PATH] = L"";
-    const DWORD length = GetModuleFileNameExW(process, module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) continue;
-    const std::wstring name = Lower(std::wstring(path, length));
-    if (name.size() >= 13 && name.compare(name.size() - 13, 13, L"\\comctl32.dll") == 0)
-      found.emplace_back(path, length);
-  }
+  for (const std::wstring& path : LoadedModules(process_id))
+    if (LowerFileName(path) == L"comctl32.dll") found.push_back(path);
   return found;
 }
 
@@ -134,24 +120,32 @@ TEST(SystemControls, ButtonsListAndMessageDialogAreCommonControls6FromTheSideByS
   // is version 6 from the side-by-side store, in the folder of the assembly
   // that the manifest names; the system folder's (version 5) and any other
   // are not loaded.
-  const UniqueProcess process = OpenProcessFor(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, picker.ProcessId());
-  ASSERT_TRUE(process) << "cannot open the program's process: " << GetLastError();
-  const std::vector<std::wstring> loaded = CommonControlsModules(process.Get());
+  const std::vector<std::wstring> loaded = CommonControlsModules(picker.ProcessId());
   ASSERT_EQ(1u, loaded.size()) << "comctl32.dll loaded " << loaded.size() << " times";
   const std::wstring path = Lower(loaded.front());
   EXPECT_NE(std::wstring::npos, path.find(L"\\winsxs\\")) << Narrow(loaded.front());
   EXPECT_NE(std::wstring::npos, path.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6."))
       << Narrow(loaded.front());
-  // Windows' version 6 says so in DllGetVersion. Wine's comctl32 is one DLL
-  // behind both versions and says 5.81 for either, so there the assembly's
-  // folder above is what shows the version.
+}
+
+// Windows' version 6 says so in DllGetVersion: the very file that the running
+// program has loaded, loaded here too. (Wine's comctl32 is one DLL behind
+// both versions and says 5.81 for either; the test above tells them apart by
+// the assembly's folder.)
+TEST(SystemControls, CommonControlsThatTheProgramLoadedReportVersion6) {
+  if (RunningUnderWine()) GTEST_SKIP() << "Wine's Common Controls 6 reports version 5.81";
+  ProgramWindowsVersion version(L"win7");
+  PictureFiles files;
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"a.bmp"));
+  RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
+  RunningPicker picker;
+  ASSERT_TRUE(picker.WaitForForm());
+
+  const std::vector<std::wstring> loaded = CommonControlsModules(picker.ProcessId());
+  ASSERT_EQ(1u, loaded.size()) << "comctl32.dll loaded " << loaded.size() << " times";
   const DLLVERSIONINFO dll = DllVersion(loaded.front());
-  if (!RunningUnderWine()) {
-    EXPECT_EQ(6u, dll.dwMajorVersion) << "DllGetVersion of " << Narrow(loaded.front()) << ": " << dll.dwMajorVersion
-                                      << "." << dll.dwMinorVersion;
-  }
-  RecordProperty("comctl32", Narrow(loaded.front()) + " " + std::to_string(dll.dwMajorVersion) + "." +
-                                 std::to_string(dll.dwMinorVersion));
+  EXPECT_EQ(6u, dll.dwMajorVersion) << "DllGetVersion of " << Narrow(loaded.front()) << ": " << dll.dwMajorVersion
+                                    << "." << dll.dwMinorVersion;
 }
 
 // Four pictures, one colour each, so that the box shows which entry is
