@@ -32,13 +32,13 @@ give_up() {
 
 root=$(cat /nuvelto/root-path)
 mkdir -p "$root" && mount --bind "/nuvelto/tree$root" "$root" || give_up "cannot put $root in place"
-# Templates and prefixes on the cache disk, so that the templates built here
-# once serve the next runs; reached through links to the one mount, because
+# Templates and prefixes on the cache disk (the kit's fresh prefixes too),
+# so that the templates built here once serve the next runs; reached through links to the one mount, because
 # a prefix is a clone of hard links (scripts/lib/wine/wine-prefix.sh), and the
 # kernel refuses a hard link from one mount to another, even of one disk.
 mkdir -p /cache
 mount /dev/vdc /cache || give_up "cannot mount the cache disk /dev/vdc"
-for dir in wine native/wine-run-x86 native/wine-run-wow64; do
+for dir in wine native/wine-run-x86 native/wine-run-wow64 native/kit-run-x86 native/kit-run-wow64; do
   mkdir -p "/cache/$dir" && rm -rf "${root:?}/build/$dir" && ln -s "/cache/$dir" "$root/build/$dir" ||
     give_up "cannot put $root/build/$dir on the cache disk"
 done
