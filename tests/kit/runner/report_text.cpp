@@ -10,9 +10,7 @@ std::string SecondsText(double seconds) {
 }
 
 std::string RowText(const ReportRow& row) {
-  std::string text = row.set + "  " + row.group + "  " + row.outcome.text;
-  if (row.seconds) text += "  " + SecondsText(*row.seconds) + " s";
-  return text;
+  return row.set + "  " + row.group + "  " + row.outcome.text + "  " + SecondsText(row.seconds) + " s";
 }
 
 std::string TallyLine(const std::vector<ReportRow>& rows) {

@@ -3,7 +3,6 @@
 // run cut off halfway leaves the rows it got to.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,9 @@ struct ReportRow {
   std::string set;  // x64, x86
   std::string group;
   Outcome outcome;
-  // How long the group's process ran; nothing for a group that never started.
-  std::optional<double> seconds;
+  // How long the group took; 0 for one the runner decided without starting
+  // it. Every row shows it, so that each row reads the same way.
+  double seconds = 0;
 };
 
 // "x64  PickerForm  passed  12.3 s".
