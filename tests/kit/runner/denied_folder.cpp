@@ -1,7 +1,8 @@
 #include "runner/denied_folder.h"
 
-#include <sddl.h>
 #include <windows.h>
+
+#include <sddl.h>
 
 #include "platform/system/handles.h"
 #include "runner/conditions.h"

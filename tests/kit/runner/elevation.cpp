@@ -1,7 +1,8 @@
 #include "runner/elevation.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "platform/system/handles.h"
 #include "window_reader/owners.h"

@@ -155,6 +155,8 @@ int RunKit(const KitRun& run) {
   s.Note(EndingWayText(s.way, forced_job));
   s.Note("Time limit: " + std::to_string(run.options.time_limit_seconds) + " s a group");
 
+  // The header alone already: a run cut off in its first group leaves it.
+  WriteWholeFile(run.results + L"\\report.txt", ReportFile(s.header, s.rows));
   std::vector<std::string> sets;
   if (run.options.arch != "x86" && (run.options.arch == "x64" || s.facts.windows_64bit)) sets.push_back("x64");
   if (run.options.arch != "x64") sets.push_back("x86");

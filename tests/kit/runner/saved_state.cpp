@@ -1,7 +1,8 @@
 #include "runner/saved_state.h"
 
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 
 #include "runner/desktop_picture.h"
 #include "runner/registry_snapshot.h"

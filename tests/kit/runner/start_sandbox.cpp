@@ -1,7 +1,8 @@
 #include "runner/start_sandbox.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "runner/sandbox_config.h"
 #include "runner/win_text.h"

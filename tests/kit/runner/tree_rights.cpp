@@ -1,8 +1,9 @@
 #include "runner/tree_rights.h"
 
+#include <windows.h>
+
 #include <aclapi.h>
 #include <sddl.h>
-#include <windows.h>
 
 #include <vector>
 

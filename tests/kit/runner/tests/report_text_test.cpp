@@ -29,7 +29,8 @@ TEST(KitReport, FileHasMarkCrLfFactsRowsAndTheTallyLast) {
     ASSERT_GT(at, 0u);
     EXPECT_EQ(file[at - 1], '\r') << "bare line feed at " << at;
   }
-  EXPECT_NE(file.find("Windows: 6.1.7601\r\nWine: 8.0\r\nwith a second line\r\n\r\nx64  A  passed  1.0 s\r\nx64  B  failed: G.b  2.0 s\r\n"),
+  EXPECT_NE(file.find("Windows: 6.1.7601\r\nWine: 8.0\r\nwith a second line\r\n\r\nx64  A  passed  1.0 s\r\nx64  B  "
+                      "failed: G.b  2.0 s\r\n"),
             std::string::npos);
   const std::string last = "1 passed, 1 failed, 2 skipped\r\n";
   EXPECT_EQ(file.substr(file.size() - last.size()), last);
