@@ -294,7 +294,7 @@ TEST(Environment, ProcessReadersFindWhatThisProcessKnowsOfItself) {
 }
 
 TEST(Environment, ProgramUnderTestIsBuilt) {
-  const std::wstring program = ProgramUnderTest();
+  const std::wstring program = wine_test::ProgramUnderTest();
   const DWORD attributes = GetFileAttributesW(program.c_str());
   ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << "missing: nuvelto.exe";
   EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY);

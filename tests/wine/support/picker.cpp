@@ -1,4 +1,9 @@
 #include "support/picker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "support/program_texts.h"
 #include "support/start_child.h"
 #include "support/test_paths.h"
