@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/system/encoding.h"
+#include "support/unmet.h"
 
 namespace wine_test {
 namespace {
@@ -47,7 +48,7 @@ TEST(AnsiConversion, EveryCharacterExactlyOrNothing) {
 }
 
 TEST(AnsiConversion, TheAnsiFormIsTheSystemCodePages) {
-  ASSERT_EQ(932u, GetACP());
+  SKIP_UNLESS_MET(UnmetCodePage(932));
   EXPECT_EQ(std::optional<std::string>("\x83\x41"), platform::ToAnsiExactly(u"\u30A2"));
   EXPECT_EQ(std::nullopt, platform::ToAnsiExactly(u"\u00E9"));
 }

@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/unmet.h"
 #include "window_reader/report_text.h"
 #include "window_reader/window_info.h"
 
@@ -24,10 +25,11 @@ namespace {
 
 TEST(ComboBoxTyping, CharactersCompleteToTheFirstMatchingEntryAndBackspaceClearsTheSelection) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
   // Listed as a.bmp, Ba.bmp, bb.bmp, c.bmp.
   for (const wchar_t* name : {L"bb.bmp", L"c.bmp", L"Ba.bmp", L"a.bmp"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), name));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   const auto parts = FindPickerParts(picker.WaitForForm());

@@ -9,6 +9,7 @@
 
 #include "support/fixtures.h"
 #include "support/picker.h"
+#include "support/unmet.h"
 #include "window_reader/screen.h"
 #include "window_reader/window_info.h"
 
@@ -32,6 +33,7 @@ TEST(ErrorBox, MissingPictureFolderIsReportedBeforeTheWindowWhichOpensInItsDesig
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ProgramWindowsVersion version(L"win7");
+    SKIP_UNLESS_MET(version.Unmet());
     PictureFiles files(c.folder);
     // A colour letter that the creation handler never reaches.
     RunningPicker picker(L"R");

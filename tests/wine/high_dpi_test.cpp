@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/file_bytes.h"
 #include "support/fixtures.h"
@@ -21,6 +22,7 @@
 #include "support/registry_values.h"
 #include "support/screen_dpi.h"
 #include "support/text_ink.h"
+#include "support/unmet.h"
 #include "window_reader/message_box.h"
 #include "window_reader/report_text.h"
 #include "window_reader/waiting.h"
@@ -96,7 +98,6 @@ const Layout& LayoutAt(int dpi) {
   return kLayouts[0];
 }
 
-constexpr char kFolder[] = "C:\\windows\\Web\\Wallpaper";
 constexpr COLORREF kPictureColour = RGB(200, 40, 60);
 
 std::string SizeText(SIZE size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
@@ -200,10 +201,15 @@ double OpenListLines(const PickerWindow& parts, DWORD process_id) {
 }
 
 // Each case starts the program on a screen of one DPI, with
-// C:\windows\Web\Wallpaper\a.bmp registered; the case puts that picture in
+// <Windows>\Web\Wallpaper\a.bmp registered; the case puts that picture in
 // place. The test reads the program's windows in their own pixels.
 class HighDpi : public ::testing::Test {
  protected:
+  void SetUp() override {
+    SKIP_UNLESS_MET(aware_.Unmet());
+    SKIP_UNLESS_MET(version_.Unmet());
+  }
+
   PerMonitorAwareThread aware_;
   ProgramWindowsVersion version_{L"win7"};
   RegisteredWallPaper registered_{WallPaperValue::Path(InPictureFolder(L"a.bmp"))};
@@ -211,26 +217,32 @@ class HighDpi : public ::testing::Test {
 
 TEST_F(HighDpi, WindowControlsAndFontAreTheDesignScaledToTheScreenDpi) {
   PictureFiles pictures;
-  ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(kFolder, "a.bmp", kPictureColour, 800, 600));
+  ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(PictureFolderA(), "a.bmp", kPictureColour, 800, 600));
   // More entries than the opened list shows at once.
   for (int i = 1; i <= 12; ++i)
-    ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"b" + std::to_wstring(i) + L".bmp"));
-  double lines_at_96 = 0;
+    ASSERT_NO_FATAL_FAILURE(pictures.AddFile(PictureFolder(), L"b" + std::to_wstring(i) + L".bmp"));
+  // The lines the opened list shows, at each DPI that could be given.
+  std::vector<std::pair<int, double>> lines_at;
+  UnmetRows unmet;
   for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(std::to_string(layout.dpi) + " DPI");
     ProgramScreenDpi screen(layout.dpi);
+    if (!unmet.Met(std::to_string(layout.dpi) + " DPI", screen.Unmet())) continue;
     RunningPicker picker;
     const HWND form = picker.WaitForForm();
     if (!form) continue;
     const PickerWindow parts = FindPickerParts(form);
     if (!parts.Complete()) continue;
     ExpectLayout(parts, layout, layout.dpi);
-    // The drop-down height is scaled with the lines' height: the opened list
-    // shows as many lines at every DPI.
-    const double lines = OpenListLines(parts, picker.ProcessId());
-    if (layout.dpi == 96) lines_at_96 = lines;
-    EXPECT_GT(lines_at_96, 4) << "the opened list at 96 DPI";
-    EXPECT_NEAR(lines_at_96, lines, 1) << "lines the opened list shows at " << layout.dpi << " DPI";
+    lines_at.emplace_back(layout.dpi, OpenListLines(parts, picker.ProcessId()));
+    EXPECT_GT(lines_at.back().second, 4) << "lines the opened list shows";
   }
+  // The drop-down height is scaled with the lines' height: the opened list
+  // shows as many lines at every DPI.
+  for (const auto& [dpi, lines] : lines_at)
+    EXPECT_NEAR(lines_at.front().second, lines, 1)
+        << "lines the opened list shows at " << dpi << " DPI, against " << lines_at.front().first << " DPI";
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 TEST_F(HighDpi, PreviewFitsTheScaledBoxAtItsTopLeft) {
@@ -246,17 +258,21 @@ TEST_F(HighDpi, PreviewFitsTheScaledBoxAtItsTopLeft) {
       {144, 1280, 1024, 270, 216},                                                           // the whole box
       {192, 1920, 1080, 360, 202}, {192, 1280, 1024, 360, 288},
   };
+  UnmetRows unmet;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.dpi) + " DPI, " + std::to_string(c.width) + "x" + std::to_string(c.height));
-    PictureFiles pictures;
-    ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(kFolder, "a.bmp", kPictureColour, c.width, c.height));
+    const std::string row = std::to_string(c.dpi) + " DPI, " + std::to_string(c.width) + "x" + std::to_string(c.height);
+    SCOPED_TRACE(row);
     ProgramScreenDpi screen(c.dpi);
+    if (!unmet.Met(row, screen.Unmet())) continue;
+    PictureFiles pictures;
+    ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(PictureFolderA(), "a.bmp", kPictureColour, c.width, c.height));
     RunningPicker picker;
     const HWND form = picker.WaitForForm();
     if (!form) continue;
     const ExpectedPreview expected{c.drawn_width, c.drawn_height, Uniform(kPictureColour), 0};
     EXPECT_EQ("", WaitForPreview(form, expected, LayoutAt(c.dpi).box));
   }
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 TEST_F(HighDpi, MessageDialogAndErrorBoxSpeakInTheMessageFontOfTheDpi) {
@@ -275,11 +291,14 @@ TEST_F(HighDpi, MessageDialogAndErrorBoxSpeakInTheMessageFontOfTheDpi) {
       {"error box", 96, PictureFiles::Wallpaper::kAbsentWithWeb, kFolderMissing},
       {"error box", 144, PictureFiles::Wallpaper::kAbsentWithWeb, kFolderMissing},
   };
+  UnmetRows unmet;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.dpi) + " DPI");
+    const std::string row = std::string(c.label) + " at " + std::to_string(c.dpi) + " DPI";
+    SCOPED_TRACE(row);
+    ProgramScreenDpi screen(c.dpi);
+    if (!unmet.Met(row, screen.Unmet())) continue;
     PictureFiles pictures(c.folder);
     RegisteredWallPaper nothing_registered(WallPaperValue::NoValue());
-    ProgramScreenDpi screen(c.dpi);
     RunningPicker picker;
     const HWND box = picker.WaitForBox();
     if (!box) continue;
@@ -299,12 +318,14 @@ TEST_F(HighDpi, MessageDialogAndErrorBoxSpeakInTheMessageFontOfTheDpi) {
         << "OK takes " << SizeText(ok_extent) << " in a button of " << SizeText(ok_room) << " inside its frames";
     EXPECT_TRUE(PressOk(box));
   }
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 TEST_F(HighDpi, MoveToAnotherDpiLaysTheWindowOutAgainAndRedrawsThePreviewFromItsPixels) {
   PictureFiles pictures;
-  ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(kFolder, "a.bmp", kPictureColour, 800, 600));
+  ASSERT_NO_FATAL_FAILURE(pictures.AddBitmap(PictureFolderA(), "a.bmp", kPictureColour, 800, 600));
   ProgramScreenDpi screen(96);
+  SKIP_UNLESS_MET(screen.Unmet());
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
   ASSERT_NE(nullptr, form);

@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/unmet.h"
 #include "window_reader/input.h"
 #include "window_reader/report_text.h"
 #include "window_reader/screen.h"
@@ -31,7 +32,10 @@ namespace {
 // only the top of the preview box, and the background shows below it.
 class PickerForm : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1)); }
+  void SetUp() override {
+    SKIP_UNLESS_MET(version_.Unmet());
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(PictureFolder(), L"a.bmp", 0, 90, 1));
+  }
   // Starts the program without arguments and finds its window's parts.
   void Start() {
     picker_.emplace();

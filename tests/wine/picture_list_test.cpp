@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 #include "support/picker.h"
 #include "support/registry_values.h"
+#include "support/unmet.h"
 #include "window_reader/window_info.h"
 
 namespace wine_test {
@@ -37,13 +38,14 @@ bool EndsWithBmp(const std::wstring& name) {
 
 TEST(PictureList, Version6ListsBmpAndJpgOfTheWallpaperFolderMergedInSortedOrder) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
   for (const wchar_t* name : {L"b.jpg", L"壁紙.bmp", L"A.bmp", L"夏.jpg", L"c.bmp", L"D.JPG"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), name));
   // Names that neither pattern matches, and a picture outside the folder.
   for (const wchar_t* name : {L"e.png", L"f.jpeg", L"g.bmp.txt", L"h.gif"})
-    ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"outside.bmp"));
+    ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), name));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(WindowsFolder(), L"nvt-outside.bmp"));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"A.bmp")));
 
   RunningPicker picker;
@@ -57,16 +59,17 @@ TEST(PictureList, Version6ListsBmpAndJpgOfTheWallpaperFolderMergedInSortedOrder)
 
 TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
   ProgramWindowsVersion version(L"winxp");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-one.bmp"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"NVT-TWO.BMP"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-three.jpg"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"nvt-wallpaper.bmp"));
-  RegisteredWallPaper registered(WallPaperValue::Path(std::wstring(kWindowsFolder) + L"\\nvt-one.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(WindowsFolder(), L"nvt-one.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(WindowsFolder(), L"NVT-TWO.BMP"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(WindowsFolder(), L"nvt-three.jpg"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"nvt-wallpaper.bmp"));
+  RegisteredWallPaper registered(WallPaperValue::Path(WindowsFolder() + L"\\nvt-one.bmp"));
 
   RunningPicker picker;
   const Names listed = ListedEntries(picker);
-  // Wine may keep bitmaps of its own in C:\windows; these are ours.
+  // The Windows folder may hold bitmaps of its own; these are ours.
   auto has = [&](const wchar_t* name) { return std::find(listed.begin(), listed.end(), name) != listed.end(); };
   EXPECT_TRUE(has(L"nvt-one.bmp")) << EntriesText(listed);
   EXPECT_TRUE(has(L"NVT-TWO.BMP")) << EntriesText(listed);
@@ -77,13 +80,14 @@ TEST(PictureList, Version5ListsOnlyTheBitmapsOfTheWindowsFolder) {
 
 TEST(PictureList, HiddenSystemAndFolderEntriesAreLeftOutReadOnlyFilesAreListed) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"plain.bmp"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"hidden.bmp", FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"system.jpg", FILE_ATTRIBUTE_SYSTEM));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"readonly.jpg", FILE_ATTRIBUTE_READONLY));
-  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.jpg"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, L"folder.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"plain.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"hidden.bmp", FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"system.jpg", FILE_ATTRIBUTE_SYSTEM));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"readonly.jpg", FILE_ATTRIBUTE_READONLY));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(PictureFolder(), L"folder.jpg"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(PictureFolder(), L"folder.bmp"));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"plain.bmp")));
 
   RunningPicker picker;
@@ -104,9 +108,10 @@ TEST(PictureList, AFolderWithoutPicturesGivesAnEmptyListAndNoErrorBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ProgramWindowsVersion version(L"win7");
+    SKIP_UNLESS_MET(version.Unmet());
     PictureFiles files;
-    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
-    for (const wchar_t* name : c.folders) ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, name));
+    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), name));
+    for (const wchar_t* name : c.folders) ASSERT_NO_FATAL_FAILURE(files.AddFolder(PictureFolder(), name));
 
     RegisteredWallPaper registered(WallPaperValue::Path(L""));
 

@@ -79,6 +79,8 @@ Bytes JpegAnnouncing(std::uint16_t width, std::uint16_t height) {
 class PreviewFailures : public PreviewTest {
  protected:
   void SetUp() override {
+    PreviewTest::SetUp();
+    if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(Put(kShownBitmap, BitmapFile(30, 20, kFourColours)));
     ASSERT_NO_FATAL_FAILURE(Put(kShownJpeg, JpegFile(96, 64, kOtherColours)));
   }

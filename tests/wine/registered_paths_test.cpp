@@ -21,9 +21,18 @@ class RegisteredPaths : public StartFixture {};
 
 using Case = StartCase;
 
+// The first drive letter from Q: on that names no drive here (Q: under Wine,
+// whose prefix has C: and Z:).
+std::string MissingDrive() {
+  const DWORD drives = GetLogicalDrives();
+  char letter = 'Q';
+  while (letter < 'Z' && (drives & (1u << (letter - 'A')))) ++letter;
+  return std::string(1, letter) + ":";
+}
+
 TEST_F(RegisteredPaths, AnExistingFileSelectsTheEntryOfItsNameAndThePictureFolderFileIsPreviewed) {
   const Case cases[] = {
-      {"in the picture folder", "C:\\windows\\Web\\Wallpaper\\tide.bmp", StartOutcome::Matched(L"tide.bmp", kTide)},
+      {"in the picture folder", PictureFolderA() + "\\tide.bmp", StartOutcome::Matched(L"tide.bmp", kTide)},
       // C:\pics\tide.bmp looks different: the preview shows the listed one.
       {"in another folder", "C:\\pics\\tide.bmp", StartOutcome::Matched(L"tide.bmp", kTide)},
       {"other ASCII letter case than the entry", "C:\\PICS\\SEA.BMP", StartOutcome::Matched(L"Sea.bmp", kSea)},
@@ -59,8 +68,8 @@ TEST_F(RegisteredPaths, AMissingFileOrFolderGivesTheErrorBoxThenTheFirstEntry) {
       {"the file's folder deleted", "C:\\pics\\gone\\sea.bmp", not_found},
       {"the folder above deleted too", "C:\\gone\\deeper\\sea.bmp", bad_path},
       {"without a drive, folder deleted", "\\gone\\sea.bmp", not_found},
-      // Wine has no drive Q:, and reports it as a folder on the way.
-      {"a drive that does not exist", "Q:\\pics\\sea.bmp", bad_path},
+      // The system reports the missing drive as a folder on the way.
+      {"a drive that does not exist", MissingDrive() + "\\pics\\sea.bmp", bad_path},
       {"in square brackets, file deleted", "[C:\\pics\\gone.bmp]", not_found},
       {"a character that no name may hold", "C:\\pics\\se<a.bmp", ErrorThenFirstEntry(L"I/O エラー (123)")},
   };
@@ -73,13 +82,13 @@ TEST_F(RegisteredPaths, NamesEqualUnderTheLetterFoldingMatchAndTheLastOneWins) {
   // the same name.
   const std::string a = "\x83\x41.bmp", di = "\x83\x61.bmp";
   constexpr COLORREF kA = RGB(96, 0, 192), kDi = RGB(255, 128, 0);
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, a, kA));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, di, kDi));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), a, kA));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), di, kDi));
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", a, kElsewhere));
 
   // The sorted list puts ア before ヂ, so the later match is ヂ.
   {
-    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, std::string(kPictureFolderA) + "\\alpha.bmp"));
+    RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, PictureFolderA() + "\\alpha.bmp"));
     RunningPicker picker(L"R");
     const HWND form = picker.WaitForForm();
     ASSERT_NE(nullptr, form);
@@ -89,10 +98,9 @@ TEST_F(RegisteredPaths, NamesEqualUnderTheLetterFoldingMatchAndTheLastOneWins) {
     ASSERT_EQ(L"ヂ.bmp", entries[4]);
   }
   const Case cases[] = {
-      {"ア registered, in the picture folder", std::string(kPictureFolderA) + "\\" + a,
-       StartOutcome::Matched(L"ヂ.bmp", kDi)},
+      {"ア registered, in the picture folder", PictureFolderA() + "\\" + a, StartOutcome::Matched(L"ヂ.bmp", kDi)},
       {"ア registered, in another folder", "C:\\pics\\" + a, StartOutcome::Matched(L"ヂ.bmp", kDi)},
-      {"ヂ registered", std::string(kPictureFolderA) + "\\" + di, StartOutcome::Matched(L"ヂ.bmp", kDi)},
+      {"ヂ registered", PictureFolderA() + "\\" + di, StartOutcome::Matched(L"ヂ.bmp", kDi)},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
@@ -101,11 +109,11 @@ TEST_F(RegisteredPaths, SubfolderEntriesMatchTheRegisteredPathsFolderAndFileName
   // The picture folder as today's systems lay it out, beside the fixture's
   // own pictures; C:\pics holds files of the same names in other folders.
   constexpr COLORREF kTopImg0 = RGB(255, 255, 0), kWindowsImg0 = RGB(0, 128, 128), kTheme2 = RGB(128, 0, 0);
-  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(kWallpaperFolder, L"Windows"));
-  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(kWallpaperFolder, L"Theme2"));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "img0.bmp", kTopImg0));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(std::string(kPictureFolderA) + "\\Windows", "img0.bmp", kWindowsImg0));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(std::string(kPictureFolderA) + "\\Theme2", "img11.bmp", kTheme2));
+  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(PictureFolder(), L"Windows"));
+  ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(PictureFolder(), L"Theme2"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "img0.bmp", kTopImg0));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA() + "\\Windows", "img0.bmp", kWindowsImg0));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA() + "\\Theme2", "img11.bmp", kTheme2));
   for (const wchar_t* name : {L"Theme2", L"Elsewhere"}) ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:\\pics", name));
   for (const char* folder : {"C:\\pics\\Theme2", "C:\\pics\\Elsewhere", "C:"})
     ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(folder, "img11.bmp", kElsewhere));
@@ -113,7 +121,7 @@ TEST_F(RegisteredPaths, SubfolderEntriesMatchTheRegisteredPathsFolderAndFileName
   const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);
   const Case cases[] = {
       // img0.bmp and Windows\img0.bmp both match; the later in list order wins.
-      {"the default picture's place", std::string(kPictureFolderA) + "\\Windows\\img0.bmp",
+      {"the default picture's place", PictureFolderA() + "\\Windows\\img0.bmp",
        StartOutcome::Matched(L"Windows\\img0.bmp", kWindowsImg0)},
       {"the same folder name elsewhere, in other letter case", "C:\\PICS\\THEME2\\IMG11.BMP",
        StartOutcome::Matched(L"Theme2\\img11.bmp", kTheme2)},
@@ -123,7 +131,7 @@ TEST_F(RegisteredPaths, SubfolderEntriesMatchTheRegisteredPathsFolderAndFileName
   RunCases(std::begin(cases), std::end(cases));
 
   // Both img0 entries are listed, the top-level one first.
-  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, std::string(kPictureFolderA) + "\\img0.bmp"));
+  RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, PictureFolderA() + "\\img0.bmp"));
   ExpectStartOutcome(
       {StartOutcome::Box::kNone,
        {},

@@ -17,7 +17,8 @@ namespace {
 
 class RegisteredValueTypes : public StartFixture {};
 
-const std::string kTidePath = std::string(kPictureFolderA) + "\\tide.bmp";
+// The fixture's tide.bmp, named as the program builds the picture folder.
+std::string TidePath() { return PictureFolderA() + "\\tide.bmp"; }
 
 using Case = StartCase;
 
@@ -36,7 +37,7 @@ TEST_F(RegisteredValueTypes, NothingRegisteredGivesTheFirstEntryAndTheMessage) {
 TEST_F(RegisteredValueTypes, OtherTypesGiveTheErrorBoxWhenTheyHoldDataAndAreIgnoredWhenEmpty) {
   // The data of the typed values is a path that would match, so only the
   // type can make them fail.
-  const std::string path_with_zero = kTidePath + std::string(1, '\0');
+  const std::string path_with_zero = TidePath() + std::string(1, '\0');
   const auto bad_type = ErrorThenFirstEntry(L"'WallPaper' のデータ型が不正です.");
   const auto first = StartOutcome::FirstEntryAndMessage(L"alpha.bmp", kAlpha);
   const Case cases[] = {
@@ -54,11 +55,11 @@ TEST_F(RegisteredValueTypes, OtherTypesGiveTheErrorBoxWhenTheyHoldDataAndAreIgno
 TEST_F(RegisteredValueTypes, StringsAreReadUpToTheirFirstZeroByteOrTheEndOfTheirData) {
   const auto tide = StartOutcome::Matched(L"tide.bmp", kTide);
   const Case cases[] = {
-      {"REG_SZ with its zero byte", WallPaperValue::Text(REG_SZ, kTidePath), tide},
-      {"REG_SZ without a zero byte", WallPaperValue::Bytes(REG_SZ, kTidePath), tide},
+      {"REG_SZ with its zero byte", WallPaperValue::Text(REG_SZ, TidePath()), tide},
+      {"REG_SZ without a zero byte", WallPaperValue::Bytes(REG_SZ, TidePath()), tide},
       {"REG_SZ with more text after the zero byte",
-       WallPaperValue::Bytes(REG_SZ, kTidePath + std::string(1, '\0') + "x\\alpha.bmp"), tide},
-      {"REG_EXPAND_SZ without references", WallPaperValue::Text(REG_EXPAND_SZ, kTidePath), tide},
+       WallPaperValue::Bytes(REG_SZ, TidePath() + std::string(1, '\0') + "x\\alpha.bmp"), tide},
+      {"REG_EXPAND_SZ without references", WallPaperValue::Text(REG_EXPAND_SZ, TidePath()), tide},
   };
   RunCases(std::begin(cases), std::end(cases));
 }

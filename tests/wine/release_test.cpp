@@ -16,6 +16,7 @@
 #include "support/picker.h"
 #include "support/registry_values.h"
 #include "support/test_paths.h"
+#include "support/unmet.h"
 #include "window_reader/report_text.h"
 #include "window_reader/this_process.h"
 #include "window_reader/window_info.h"
@@ -42,6 +43,7 @@ std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
 class Release : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_UNLESS_MET(version_.Unmet());
     const std::wstring unpacked = EnvironmentVariable(L"NUVELTO_UNPACKED_FOLDER");
     ASSERT_FALSE(unpacked.empty()) << "NUVELTO_UNPACKED_FOLDER is not set: run the group through ctest, whose "
                                       "runner unpacks the release archive into the prefix";
@@ -51,7 +53,7 @@ class Release : public ::testing::Test {
     ASSERT_EQ(0u, entries[0].rfind(L"nuvelto-", 0)) << "the archive's folder is " << Narrow(entries[0]);
     folder_ = unpacked + L"\\" + entries[0] + L"\\" + kArchitectureFolder;
     program_ = folder_ + L"\\nuvelto.exe";
-    ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(PictureFolder(), L"a.bmp", 0, 90, 1));
   }
 
   // One picture, which is also the registered desktop picture: the window

@@ -17,6 +17,7 @@
 #include "support/start_cases.h"
 #include "support/start_outcome.h"
 #include "support/text_ink.h"
+#include "support/unmet.h"
 #include "window_reader/canvas.h"
 #include "window_reader/input.h"
 #include "window_reader/message_box.h"
@@ -38,7 +39,10 @@ constexpr COLORREF kSea = RGB(0, 64, 192);
 
 class StartSelection : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics")); }
+  void SetUp() override {
+    SKIP_UNLESS_MET(version_.Unmet());
+    ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics"));
+  }
 
   ProgramWindowsVersion version_{L"win7"};
   PictureFiles folders_;
@@ -46,8 +50,8 @@ class StartSelection : public ::testing::Test {
 };
 
 TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnterOrEsc) {
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "alpha.bmp", kAlpha));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "Sea.bmp", kSea));
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
   RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, "C:\\pics\\other.bmp"));
 
@@ -99,7 +103,7 @@ TEST_F(StartSelection, MessageDialogOpensAloneBeforeTheWindowAndClosesWithOkEnte
     const PickerWindow parts = FindPickerParts(form);
     EXPECT_EQ(0, ComboSelection(parts.combo));
     EXPECT_EQ(kAlpha, WaitForScreenPixel(form, kBoxLeft + 90, kBoxTop + 72, kAlpha));
-    EXPECT_EQ("C:\\windows\\Web\\Wallpaper\\", Narrow(CurrentDirectoryOf(picker.ProcessId())));
+    EXPECT_EQ(Narrow(PictureFolder() + L"\\"), Narrow(CurrentDirectoryOf(picker.ProcessId())));
     EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "another box opened";
   }
 }
@@ -124,9 +128,11 @@ TEST_F(StartSelection, MessageDialogTextIsInTheSystemMessageFontUnderVersion5And
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   }
 
+  UnmetRows unmet;
   for (const wchar_t* version : {L"win7", L"winxp"}) {
     SCOPED_TRACE(Narrow(version));
     ProgramWindowsVersion reported(version);
+    if (!unmet.Met(Narrow(version), reported.Unmet())) continue;
     RunningPicker picker(L"R");
     const HWND box = picker.WaitForBox();
     if (!box) continue;
@@ -136,13 +142,14 @@ TEST_F(StartSelection, MessageDialogTextIsInTheSystemMessageFontUnderVersion5And
     EXPECT_EQ(expected.bottom, shown.cy);
     ASSERT_TRUE(PressOk(box));
   }
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessage) {
   // The first entry and a later one are not pictures.
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "alpha.bmp"));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "tide.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(PictureFolderA(), "alpha.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(PictureFolderA(), "tide.bmp"));
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "other.bmp", kSea));
   ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", "tide.bmp", kSea));
 
@@ -157,14 +164,14 @@ TEST_F(StartSelection, AFailingPreviewOfTheEntryToSelectShowsTheErrorAndNoMessag
       {"the matched entry",
        "C:\\pics\\tide.bmp",
        {StartOutcome::Box::kError, invalid, L"tide.bmp", kRedBackground, {}}},
-      {"a good picture matched", "C:\\windows\\Web\\Wallpaper\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
+      {"a good picture matched", PictureFolderA() + "\\Sea.bmp", StartOutcome::Matched(L"Sea.bmp", kSea)},
   };
   RunCases(std::begin(cases), std::end(cases));
 }
 
 TEST_F(StartSelection, AfterTheRegisteredPathsErrorAFailingFirstPreviewShowsItsOwnBox) {
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(kPictureFolderA, "alpha.bmp"));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddGarbage(PictureFolderA(), "alpha.bmp"));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "Sea.bmp", kSea));
   RegisteredWallPaper registered(WallPaperValue::Text(REG_SZ, "C:\\pics\\gone.bmp"));
 
   // Two error boxes, in this order, both before the window; no message.

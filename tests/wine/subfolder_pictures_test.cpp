@@ -17,6 +17,7 @@
 #include "support/picture_files.h"
 #include "support/preview_box.h"
 #include "support/registry_values.h"
+#include "support/unmet.h"
 #include "window_reader/report_text.h"
 #include "window_reader/window_info.h"
 
@@ -30,7 +31,7 @@ namespace {
 using Names = std::vector<std::wstring>;
 
 // The default picture of Windows 10 and 11, as the system registers it.
-constexpr wchar_t kDefaultPicture[] = L"C:\\Windows\\Web\\Wallpaper\\Windows\\img0.jpg";
+std::wstring DefaultPicture() { return InPictureFolder(L"Windows\\img0.jpg"); }
 constexpr wchar_t kDefaultEntry[] = L"Windows\\img0.jpg";
 constexpr COLORREF kDefaultColour = RGB(0, 96, 192), kOtherColour = RGB(96, 96, 96);
 // Twice as wide as high: fitted into the box at 180 x 90.
@@ -78,7 +79,7 @@ const Layout kLayouts[] = {
 void LayOut(PictureFiles& files, const Layout& layout) {
   const Bytes other = JpegFile(16, 16, Uniform(kOtherColour));
   for (const Folder& folder : layout.folders) {
-    ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWallpaperFolder, folder.name));
+    ASSERT_NO_FATAL_FAILURE(files.AddFolder(PictureFolder(), folder.name));
     for (const std::wstring& picture : folder.pictures) {
       const std::wstring entry = std::wstring(folder.name) + L"\\" + picture;
       ASSERT_NO_FATAL_FAILURE(WriteFileBytes(
@@ -94,13 +95,16 @@ int IndexIn(const Names& names, const std::wstring& name) {
 }
 
 TEST(SubfolderPictures, TodaysLayoutsListEverySubfolderPictureAndOpenOnTheDefaultPicture) {
+  UnmetRows unmet;
   for (const Layout& layout : kLayouts) {
     for (const wchar_t* version : {L"win7", L"win10"}) {
-      SCOPED_TRACE(std::string(layout.label) + " layout, Wine reporting " + Narrow(version));
+      const std::string row = std::string(layout.label) + " layout, the program told " + Narrow(version);
+      SCOPED_TRACE(row);
       ProgramWindowsVersion reported(version);
+      if (!unmet.Met(row, reported.Unmet())) continue;
       PictureFiles files;
       ASSERT_NO_FATAL_FAILURE(LayOut(files, layout));
-      RegisteredWallPaper registered(WallPaperValue::Path(kDefaultPicture));
+      RegisteredWallPaper registered(WallPaperValue::Path(DefaultPicture()));
 
       RunningPicker picker;
       const HWND form = picker.WaitForForm();  // fails when any box opens first
@@ -113,13 +117,15 @@ TEST(SubfolderPictures, TodaysLayoutsListEverySubfolderPictureAndOpenOnTheDefaul
       EXPECT_TRUE(TopLevelWindows(picker.ProcessId(), L"#32770").empty()) << "a box opened";
     }
   }
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 TEST(SubfolderPictures, TypingCompletesOverTheWholeEntryText) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
   ASSERT_NO_FATAL_FAILURE(LayOut(files, kLayouts[1]));
-  RegisteredWallPaper registered(WallPaperValue::Path(kDefaultPicture));
+  RegisteredWallPaper registered(WallPaperValue::Path(DefaultPicture()));
   RunningPicker picker;
   const auto parts = FindPickerParts(picker.WaitForForm());
   ASSERT_TRUE(parts.Complete());
@@ -145,8 +151,9 @@ TEST(SubfolderPictures, TypingCompletesOverTheWholeEntryText) {
 
 TEST(SubfolderPictures, OnlyTheVisibleImmediateSubfoldersAreRead) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  const std::wstring folder = kWallpaperFolder;
+  const std::wstring folder = PictureFolder();
   ASSERT_NO_FATAL_FAILURE(files.AddFile(folder, L"a.bmp"));
   ASSERT_NO_FATAL_FAILURE(files.AddFolder(folder, L"Shown"));
   for (const wchar_t* name : {L"b.jpg", L"C.BMP", L"notes.txt", L"d.jpeg"})
@@ -177,12 +184,13 @@ TEST(SubfolderPictures, OnlyTheVisibleImmediateSubfoldersAreRead) {
 
 TEST(SubfolderPictures, UnderVersion5TheWindowsFoldersSubfoldersAreNotRead) {
   ProgramWindowsVersion version(L"winxp");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  const std::wstring sub = std::wstring(kWindowsFolder) + L"\\nvt-sub";
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWindowsFolder, L"nvt-top.bmp"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFolder(kWindowsFolder, L"nvt-sub"));
+  const std::wstring sub = WindowsFolder() + L"\\nvt-sub";
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(WindowsFolder(), L"nvt-top.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFolder(WindowsFolder(), L"nvt-sub"));
   ASSERT_NO_FATAL_FAILURE(files.AddFile(sub, L"nvt-inner.bmp"));
-  RegisteredWallPaper registered(WallPaperValue::Path(std::wstring(kWindowsFolder) + L"\\nvt-top.bmp"));
+  RegisteredWallPaper registered(WallPaperValue::Path(WindowsFolder() + L"\\nvt-top.bmp"));
 
   RunningPicker picker;
   const HWND form = picker.WaitForForm();

@@ -156,8 +156,7 @@ class ListKeys : public ::testing::Test {
 
   void SetUp() override {
     const char* names[] = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
-    for (int i = 0; i < 4; ++i)
-      ASSERT_NO_FATAL_FAILURE(files_.AddBitmap("C:\\windows\\Web\\Wallpaper", names[i], kColours[i]));
+    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(files_.AddBitmap(PictureFolderA(), names[i], kColours[i]));
     picker_.emplace();
     form_ = picker_->WaitForForm();
     ASSERT_TRUE(form_);

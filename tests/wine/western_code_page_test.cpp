@@ -11,6 +11,7 @@
 #include "support/picker.h"
 #include "support/program_texts.h"
 #include "support/registry_values.h"
+#include "support/unmet.h"
 #include "window_reader/screen.h"
 #include "window_reader/window_info.h"
 
@@ -21,15 +22,16 @@ using namespace window_reader;
 
 namespace {
 
-TEST(WesternCodePage, RunsUnderCodePage1252) {
-  // The group's environment, not the program, decides this; without it the
-  // other cases below would prove nothing.
-  EXPECT_EQ(1252u, GetACP());
-}
+// The system, or under Wine the group's environment, decides the code page,
+// not the program; under another one the cases would prove nothing.
+class WesternCodePage : public ::testing::Test {
+ protected:
+  void SetUp() override { SKIP_UNLESS_MET(UnmetCodePage(1252)); }
+};
 
-TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
+TEST_F(WesternCodePage, CaptionsAreTheJapaneseTexts) {
   PictureFiles pictures;
-  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(PictureFolder(), L"a.bmp", 0, 90, 1));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   const HWND form = picker.WaitForForm();
@@ -43,7 +45,7 @@ TEST(WesternCodePage, CaptionsAreTheJapaneseTexts) {
   EXPECT_EQ(L"戻る", WindowText(parts.button3));
 }
 
-TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
+TEST_F(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
   const struct {
     const char* label;
     PictureFiles::Wallpaper folder;
@@ -64,12 +66,12 @@ TEST(WesternCodePage, ErrorBoxAndMessageDialogShowTheJapaneseTexts) {
   }
 }
 
-TEST(WesternCodePage, TheCommandLineIsSplitInTheSystemsCodePage) {
+TEST_F(WesternCodePage, TheCommandLineIsSplitInTheSystemsCodePage) {
   // In code page 1252 "é" (0xE9) is a letter of its own; taken for a
   // code page 932 lead byte it would swallow the blank after it, and the
   // colour letter with it.
   PictureFiles pictures;
-  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+  ASSERT_NO_FATAL_FAILURE(pictures.AddFile(PictureFolder(), L"a.bmp", 0, 90, 1));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker(RunningPicker::CommandLine{L"C:\\café r"});
   const HWND form = picker.WaitForForm();

@@ -5,8 +5,10 @@
 // program reads, the Windows folder and the picture folder must not be among
 // them. Each case writes through the 64-bit side (the registry's 64-bit view,
 // the file system with its redirection off) and starts the program. The
-// group runs in every configuration: a 64-bit process's own view is the
-// 64-bit one, and a 32-bit Windows has only one.
+// group runs in every configuration (x64; x86 on a 32-bit Windows; x86 under
+// WoW64), which it tells from this test program's own architecture and from
+// the system: a 64-bit process's own view is the 64-bit one, and a 32-bit
+// Windows has only one.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,30 +23,33 @@
 #include "support/registry_values.h"
 #include "support/start_outcome.h"
 #include "support/test_paths.h"
+#include "support/unmet.h"
 #include "window_reader/owners.h"
-#include "window_reader/this_process.h"
 
 namespace wine_test {
 namespace {
 
 using namespace std::string_literals;
-using window_reader::EnvironmentVariable;
 
 constexpr COLORREF kAlpha = RGB(0, 160, 0), kSea = RGB(0, 64, 192), kAutumn = RGB(224, 96, 0);
 constexpr wchar_t kImageCache[] = L"TranscodedImageCache";
 constexpr wchar_t kGeneralKey[] = L"Software\\Microsoft\\Internet Explorer\\Desktop\\General";
 constexpr wchar_t kWallpaperSource[] = L"WallpaperSource";
 
-// The configuration the group runs in (scripts/lib/wine/wine-env.sh): x64, x86 or
-// wow64.
-std::wstring Configuration() {
-  const std::wstring value = EnvironmentVariable(L"NUVELTO_WINE_CONFIG");
-  return value.empty() ? L"x64" : value;
-}
+// The machine this test program is built for: the program under test is
+// built for the same one.
+constexpr WORD kOwnMachine = sizeof(void*) == 8 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386;
 
+// Whether PROCESS runs through WoW64. IsWow64Process is looked up, not
+// imported: a 32-bit Windows without it has no WoW64.
 bool IsWow64(HANDLE process) {
+  using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, BOOL*);
+  const auto is_wow64 = reinterpret_cast<IsWow64ProcessFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "IsWow64Process")));
   BOOL wow64 = FALSE;
-  EXPECT_TRUE(IsWow64Process(process, &wow64)) << GetLastError();
+  if (is_wow64) {
+    EXPECT_TRUE(is_wow64(process, &wow64)) << GetLastError();
+  }
   return wow64 != FALSE;
 }
 
@@ -122,27 +127,23 @@ std::pair<DWORD, std::vector<BYTE>> ReadView(const wchar_t* key, const wchar_t* 
 }
 
 TEST(Wow64Views, EachConfigurationRunsItsOwnProgram) {
-  const std::wstring configuration = Configuration();
-  ASSERT_TRUE(configuration == L"x64" || configuration == L"x86" || configuration == L"wow64")
-      << testing::PrintToString(configuration);
-  const bool x64 = configuration == L"x64";
+  // The program is built for the test programs' architecture ...
+  EXPECT_EQ(kOwnMachine, ImageMachine(ProgramUnderTest())) << "the program is built for another architecture";
 
-  // The program and the test programs are built for the configuration's
-  // architecture ...
-  EXPECT_EQ(x64 ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386, ImageMachine(ProgramUnderTest()));
-  EXPECT_EQ(x64 ? 8u : 4u, sizeof(void*)) << "the test programs are built for another architecture";
-
-  // ... and the program runs through WoW64 in exactly that configuration.
+  // ... and runs through WoW64 exactly when they do: a 32-bit pair on a
+  // 64-bit Windows.
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"a.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"a.bmp"));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   ASSERT_NE(nullptr, picker.WaitForForm());
   const window_reader::UniqueProcess process =
       window_reader::OpenProcessFor(PROCESS_QUERY_INFORMATION, picker.ProcessId());
   ASSERT_NE(nullptr, process.Get()) << GetLastError();
-  EXPECT_EQ(configuration == L"wow64", IsWow64(process.Get()));
+  const bool wow64 = IsWow64(GetCurrentProcess());
+  EXPECT_EQ(wow64, IsWow64(process.Get()));
 }
 
 // The values the program reads are one value for both views: what the
@@ -177,9 +178,9 @@ class Wow64Start : public ::testing::Test {
   void SetUp() override {
     // Written as the 64-bit side names the folders.
     NativeFileSystem native;
-    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
-    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
-    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\windows", "nvt-autumn.bmp", kAutumn));
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "alpha.bmp", kAlpha));
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "Sea.bmp", kSea));
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(WindowsFolderA(), "nvt-autumn.bmp", kAutumn));
     // A converted copy, whose contents the program never reads.
     ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics"));
     ASSERT_NO_FATAL_FAILURE(folders_.AddFile(L"C:\\pics", L"TranscodedWallpaper"));
@@ -205,16 +206,18 @@ TEST_F(Wow64Start, TheProgramOpensOnWhatTheNativeSideRegistered) {
   };
   const test_files::Bytes cache = test_files::ImageCacheValue(u"C:\\gone\\Sea.bmp\0"s);
   StartOutcome autumn = StartOutcome::Matched(L"nvt-autumn.bmp", kAutumn);
-  autumn.picture_folder = kWindowsFolder;
+  autumn.picture_folder = WindowsFolder();
   const Case cases[] = {
       {"WallPaper", L"win7", InPictureFolder(L"Sea.bmp"), {}, StartOutcome::Matched(L"Sea.bmp", kSea)},
       {"a converted copy and TranscodedImageCache", L"win10", L"C:\\pics\\TranscodedWallpaper",
        std::vector<BYTE>(cache.begin(), cache.end()), StartOutcome::Matched(L"Sea.bmp", kSea)},
-      {"version 5: the Windows folder", L"winxp", L"C:\\windows\\nvt-autumn.bmp", {}, autumn},
+      {"version 5: the Windows folder", L"winxp", WindowsFolder() + L"\\nvt-autumn.bmp", {}, autumn},
   };
+  UnmetRows unmet;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ProgramWindowsVersion version(c.version);
+    if (!unmet.Met(c.label, version.Unmet())) continue;
     RegistryValueInPlace wallpaper(kDesktopKey, kWallPaper, WallPaperValue::NoValue());
     RegistryValueInPlace image_cache(kDesktopKey, kImageCache, WallPaperValue::NoValue());
     ASSERT_NO_FATAL_FAILURE(WriteNative(kDesktopKey, kWallPaper, REG_SZ, WideText(c.registered)));
@@ -223,6 +226,7 @@ TEST_F(Wow64Start, TheProgramOpensOnWhatTheNativeSideRegistered) {
     }
     ExpectStartOutcome(c.expected);
   }
+  SKIP_UNLESS_MET(unmet.Unmet());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "support/file_bytes.h"
 #include "support/folders.h"
 #include "support/picture_files.h"
-#include "support/registry_values.h"
 #include "window_reader/report_text.h"
 
 namespace wine_test {
@@ -32,16 +31,14 @@ bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) 
 
 }  // namespace
 
-std::wstring InPictureFolder(const std::wstring& name) { return std::wstring(kWallpaperFolder) + L"\\" + name; }
-
 PictureFiles::PictureFiles(Wallpaper wallpaper) {
   if (wallpaper == Wallpaper::kUntouched) return;
   // Left over by a case that could not clean up: start from Wine's own state.
-  RemoveTree(kWebFolder);
-  EXPECT_FALSE(Exists(kWebFolder)) << "could not remove " << Narrow(kWebFolder);
+  RemoveTree(WebFolder());
+  EXPECT_FALSE(Exists(WebFolder())) << "could not remove " << Narrow(WebFolder());
   if (wallpaper == Wallpaper::kAbsentNoWeb) return;
-  AddFolder(kWindowsFolder, L"Web");
-  if (wallpaper == Wallpaper::kPresent) AddFolder(kWebFolder, L"Wallpaper");
+  AddFolder(WindowsFolder(), L"Web");
+  if (wallpaper == Wallpaper::kPresent) AddFolder(WebFolder(), L"Wallpaper");
 }
 
 PictureFiles::~PictureFiles() {
@@ -88,17 +85,5 @@ void PictureFiles::AddFolder(const std::wstring& folder, const std::wstring& nam
   made_.push_back(path);
   ASSERT_NO_FATAL_FAILURE(SetAttributes(path, attributes));
 }
-
-ProgramWindowsVersion::ProgramWindowsVersion(const wchar_t* version, const wchar_t* program)
-    : key_(std::wstring(L"Software\\Wine\\AppDefaults\\") + program) {
-  auto [key, status] = CreateKey(key_, KEY_SET_VALUE);
-  if (status == ERROR_SUCCESS) {
-    status = RegSetValueExW(key.Get(), L"Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                            static_cast<DWORD>((wcslen(version) + 1) * sizeof(wchar_t)));
-  }
-  EXPECT_EQ(ERROR_SUCCESS, status) << "could not set the Windows version for " << Narrow(program);
-}
-
-ProgramWindowsVersion::~ProgramWindowsVersion() { RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()); }
 
 }  // namespace wine_test

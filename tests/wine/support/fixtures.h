@@ -1,6 +1,7 @@
-// What a case sets up in the throw-away prefix before it starts the program,
-// each undone when the object goes out of scope: the picture folder and its
-// files, and the Windows version Wine reports to the program. The registered
+// What a case sets up on the system before it starts the program, each
+// undone when the object goes out of scope: the picture folder and its
+// files, and the Windows version the program is told (program_version.h,
+// included here for the cases that set both). The registered
 // desktop picture as the program reads it at start is registry_values.h's;
 // the desktop picture as the system shows it, desktop_picture.h's.
 #pragma once
@@ -12,28 +13,30 @@
 
 #include "common/bytes.h"
 #include "support/picker.h"
+#include "support/program_version.h"
+#include "support/windows_folder.h"
 
 namespace wine_test {
 
-inline constexpr wchar_t kWindowsFolder[] = L"C:\\windows";
-inline constexpr wchar_t kWebFolder[] = L"C:\\windows\\Web";
-inline constexpr wchar_t kWallpaperFolder[] = L"C:\\windows\\Web\\Wallpaper";
-
-// NAME in the picture folder (C:\windows\Web\Wallpaper).
-std::wstring InPictureFolder(const std::wstring& name);
+// The folders' names from the time they were written out here, for the
+// cases not yet moved to the functions of windows_folder.h: each is what its
+// function gives. To go once no case names them.
+inline const std::wstring& kWindowsFolder = WindowsFolder();
+inline const std::wstring& kWallpaperFolder = PictureFolder();
 
 // Files and folders made for one case. Unless told to leave it, the fixture
-// starts from a prefix without C:\windows\Web (as Wine makes it). It takes
-// away everything it made when it goes out of scope, in reverse order,
-// clearing attributes first. Every file is new: one that is already there
-// fails the test.
+// starts from a system without <Windows>\Web, as Wine makes its prefix (on
+// Windows the kit's runner saves the tree before a group and puts it back
+// after). It takes away everything it made when it goes out of scope, in
+// reverse order, clearing attributes first. Every file is new: one that is
+// already there fails the test.
 class PictureFiles {
  public:
   enum class Wallpaper {
-    kAbsentWithWeb,  // C:\windows\Web exists, Web\Wallpaper does not
-    kAbsentNoWeb,    // no C:\windows\Web at all
-    kPresent,        // C:\windows\Web\Wallpaper exists, empty
-    kUntouched,      // C:\windows\Web left as it is: files elsewhere only
+    kAbsentWithWeb,  // <Windows>\Web exists, Web\Wallpaper does not
+    kAbsentNoWeb,    // no <Windows>\Web at all
+    kPresent,        // <Windows>\Web\Wallpaper exists, empty
+    kUntouched,      // <Windows>\Web left as it is: files elsewhere only
   };
   explicit PictureFiles(Wallpaper wallpaper = Wallpaper::kPresent);
   ~PictureFiles();
@@ -60,20 +63,6 @@ class PictureFiles {
  private:
   void Write(const std::wstring& path, const test_files::Bytes& bytes);
   std::vector<std::wstring> made_;  // files and folders, in the order made
-};
-
-// The Windows version Wine reports to PROGRAM, nuvelto.exe unless told
-// otherwise (read at its start): "winxp" gives major 5, "win7" major 6.
-// Removed again on destruction.
-class ProgramWindowsVersion {
- public:
-  explicit ProgramWindowsVersion(const wchar_t* version, const wchar_t* program = L"nuvelto.exe");
-  ~ProgramWindowsVersion();
-  ProgramWindowsVersion(const ProgramWindowsVersion&) = delete;
-  ProgramWindowsVersion& operator=(const ProgramWindowsVersion&) = delete;
-
- private:
-  std::wstring key_;  // the program's key under HKCU\Software\Wine\AppDefaults
 };
 
 }  // namespace wine_test

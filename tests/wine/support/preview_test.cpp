@@ -1,10 +1,14 @@
 #include "support/preview_test.h"
 
+#include "support/unmet.h"
+
 namespace wine_test {
 
 PreviewTest::PreviewTest() : registered_(WallPaperValue::Path(InPictureFolder(kNeutralEntry))) {
   WriteFileBytes(InPictureFolder(kNeutralEntry), BitmapFile(10, 8, Uniform(kNeutralGrey)));
 }
+
+void PreviewTest::SetUp() { SKIP_UNLESS_MET(version_.Unmet()); }
 
 void PreviewTest::Put(const std::wstring& name, const Bytes& bytes) { WriteFileBytes(InPictureFolder(name), bytes); }
 

@@ -26,13 +26,16 @@ inline constexpr COLORREF kNeutralGrey = RGB(128, 128, 128);
 inline ExpectedPreview NeutralShown() { return {kBoxWidth, kBoxHeight, Uniform(kNeutralGrey)}; }
 
 // A case that runs the program on a picture folder of its own under Windows
-// version 6 (folder C:\windows\Web\Wallpaper, mask *.bmp;*.jpg), with the
+// version 6 (folder <Windows>\Web\Wallpaper, mask *.bmp;*.jpg), with the
 // neutral picture in it and registered as the desktop picture, so that the
 // program opens on it without a message. Everything is taken away after the
 // case.
 class PreviewTest : public ::testing::Test {
  protected:
   PreviewTest();
+  // Skips the case where the program cannot be given version 6; a fixture
+  // with a SetUp of its own calls this first.
+  void SetUp() override;
   // Writes a picture file into the folder (before or after the start).
   void Put(const std::wstring& name, const Bytes& bytes);
   // Starts the program and waits for its window showing the neutral picture.

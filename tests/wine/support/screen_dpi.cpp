@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/registry_values.h"
+#include "support/test_paths.h"
 #include "window_reader/owners.h"
 #include "window_reader/window_info.h"
 
@@ -29,6 +30,7 @@ constexpr UINT kDpiChanged = 0x02E0;  // WM_DPICHANGED
 constexpr bool kWideAddresses = sizeof(void*) == 8;
 constexpr std::uint64_t kSharedPageFrom = kWideAddresses ? 0x00006F0000000000 : 0x60000000;
 constexpr std::uint64_t kSharedPageStep = kWideAddresses ? 0x0000000100000000 : 0x00100000;
+void* const kSystemAware = reinterpret_cast<void*>(static_cast<INT_PTR>(-2));      // DPI_AWARENESS_CONTEXT
 void* const kPerMonitorAware = reinterpret_cast<void*>(static_cast<INT_PTR>(-3));  // DPI_AWARENESS_CONTEXT
 
 // A REG_DWORD value's data: four bytes, low byte first.
@@ -44,17 +46,44 @@ Function User32Function(const char* name) {
 
 }  // namespace
 
-ProgramScreenDpi::ProgramScreenDpi(int dpi)
-    : RegistryValueInPlace(kDesktopKey, kLogPixels, WallPaperValue::Bytes(REG_DWORD, DwordBytes(dpi))) {}
+ProgramScreenDpi::ProgramScreenDpi(int dpi) : dpi_(dpi) {
+  if (RunningUnderWine())
+    log_pixels_.emplace(kDesktopKey, kLogPixels, WallPaperValue::Bytes(REG_DWORD, DwordBytes(dpi)));
+}
+
+std::string ProgramScreenDpi::Unmet() const {
+  if (log_pixels_) return {};
+  const int system = SystemDpi();
+  if (system == dpi_) return {};
+  return "needs " + std::to_string(dpi_) + " DPI (this Windows runs at " + std::to_string(system) +
+         "; Windows reads the DPI at sign-in)";
+}
+
+int SystemDpi() {
+  // GetDeviceCaps answers in the DPI awareness of the calling thread: one
+  // that is not aware is told 96 where the system stretches it (8.1 and
+  // later), so the thread is system aware for the question. Systems without
+  // thread awareness answer for the process as it is (the cases of DPI need
+  // per-monitor awareness and skip them anyway).
+  const auto set = User32Function<SetThreadDpiAwarenessContextFunction>("SetThreadDpiAwarenessContext");
+  void* const previous = set ? set(kSystemAware) : nullptr;
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  if (previous) set(previous);
+  return dpi;
+}
 
 PerMonitorAwareThread::PerMonitorAwareThread() {
   const auto set = User32Function<SetThreadDpiAwarenessContextFunction>("SetThreadDpiAwarenessContext");
-  if (!set) {
-    ADD_FAILURE() << "this system has no SetThreadDpiAwarenessContext";
-    return;
-  }
+  if (!set) return;
+  available_ = true;
   previous_ = set(kPerMonitorAware);
   EXPECT_NE(nullptr, previous_) << "the thread did not become per-monitor aware";
+}
+
+std::string PerMonitorAwareThread::Unmet() const {
+  return available_ ? std::string() : "needs SetThreadDpiAwarenessContext (Windows 10 1607 or later)";
 }
 
 PerMonitorAwareThread::~PerMonitorAwareThread() {

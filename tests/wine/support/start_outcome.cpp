@@ -24,10 +24,12 @@ bool AnyBoxShown(DWORD process_id) {
 }  // namespace
 
 void StartFixture::SetUp() {
-  ASSERT_EQ(932u, GetACP()) << "the cases spell names in code page 932";
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "alpha.bmp", kAlpha));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "Sea.bmp", kSea));
-  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(kPictureFolderA, "tide.bmp", kTide));
+  SKIP_UNLESS_MET(version_.Unmet());
+  // The cases spell names in code page 932.
+  SKIP_UNLESS_MET(UnmetCodePage(932));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "alpha.bmp", kAlpha));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "Sea.bmp", kSea));
+  ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap(PictureFolderA(), "tide.bmp", kTide));
   ASSERT_NO_FATAL_FAILURE(folders_.AddFolder(L"C:", L"pics"));
   for (const char* name : {"sea.bmp", "tide.bmp", "other.bmp"})
     ASSERT_NO_FATAL_FAILURE(pictures_.AddBitmap("C:\\pics", name, kElsewhere));

@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/unmet.h"
 
 namespace wine_test {
 
 inline constexpr COLORREF kRedBackground = RGB(255, 0, 0);  // colour letter R, which every start passes
-
-// The picture folder under Windows version 6 as a narrow path.
-inline constexpr char kPictureFolderA[] = "C:\\windows\\Web\\Wallpaper";
 
 struct StartOutcome {
   enum class Box {
@@ -38,7 +36,7 @@ struct StartOutcome {
   std::vector<std::wstring> entries;
   // The folder listed, which is the program's current directory after start:
   // the Windows folder itself under version 5.
-  std::wstring picture_folder = kWallpaperFolder;
+  std::wstring picture_folder = PictureFolder();
 
   static StartOutcome Matched(std::wstring entry, COLORREF colour) {
     return {Box::kNone, {}, std::move(entry), colour, {}};
