@@ -100,8 +100,8 @@ def self_contained(args):
         check(False, f"{' '.join(key)}: in the report ({got[key]!r}) but not in {args.expected}")
     any_failed = any(r.startswith("failed") for r in got.values())
     check(done.returncode == (1 if any_failed else 0), f"exit code {done.returncode} with failed groups: {any_failed}")
-    for fact in ("Windows", "ANSI code page", "DPI", "Wine"):
-        check(any(fact in line for line in header), f"the report's header gives no {fact!r}")
+    for fact in UNFORCED_FACTS:
+        check(any(re.search(fact, line) for line in header), f"the report's header does not say {fact!r}")
 
 
 def state(script, folder):
@@ -148,18 +148,29 @@ def report(args):
     counts_agree(rows, last)
     check(sorted(g for _, g, _ in rows) == sorted(["PickerForm", "Environment", "WesternCodePage", "Rules"]),
           f"one row a group expected, got {rows}")
-    text = "\n".join(header)
     for name, fact in FORCED_FACTS.items():
-        check(re.search(fact, text), f"--force-fallback {name}: the header does not say {fact!r}")
+        check(any(re.search(fact, line) for line in header), f"--force-fallback {name}: the header does not say {fact!r}")
 
+
+# What the header says where nothing is forced, under Wine.
+UNFORCED_FACTS = [
+    r"^Windows: \d+\.\d+\.\d+.*\(RtlGetVersion\)$",
+    r"^Edition: ",
+    r"^Bitness: ",
+    r"^ANSI code page: 932, OEM code page: 932$",
+    r"^UI language: ",
+    r"^DPI: .*\(GetDpiForMonitor\)$|^DPI: \d+ \(the system's; no",
+    r"^Wine: yes, ",
+    r"^Hung groups are ended by: a job object of their own",
+]
 
 # What each forced fallback makes the header say.
 FORCED_FACTS = {
-    "version": r"GetVersionEx",
-    "edition": r"no GetProductInfo",
-    "dpi": r"(?i)system",
-    "job": r"(?i)process tree",
-    "ownership": r"(?i)owner",
+    "version": r"^Windows: .*\(GetVersionExW: RtlGetVersion not used\)$",
+    "edition": r"^Edition: unknown: no GetProductInfo \(forced: as if it were missing\)$",
+    "dpi": r"^DPI: \d+ \(the system's; GetDpiForMonitor not used\)$",
+    "job": r"^Hung groups are ended by: ending the process tree \(job objects not used\)$",
+    "ownership": r"^Picture tree owner: taken for Administrators .*\(forced: Wine does not need it\)",
 }
 
 

@@ -22,6 +22,8 @@
 #include "support/picker.h"
 #include "support/setting_change_listener.h"
 #include "support/test_paths.h"
+#include "support/unmet.h"
+#include "support/windows_folder.h"
 #include "window_reader/report_text.h"
 #include "window_reader/waiting.h"
 #include "window_reader/window_info.h"
@@ -50,6 +52,7 @@ void Press(HWND button) { ASSERT_TRUE(SendAndWait(button, BM_CLICK)) << "the pro
 class ApplyButtons : public ::testing::Test {
  protected:
   void SetUp() override {
+    SKIP_UNLESS_MET(version_.Unmet());
     ASSERT_NO_FATAL_FAILURE(elsewhere_.AddFolder(L"C:", L"nvt-elsewhere"));
     ASSERT_NO_FATAL_FAILURE(elsewhere_.AddFile(kElsewhere, L"A.bmp"));
     ASSERT_NO_FATAL_FAILURE(SetDesktopPictures(kStoredBefore, kCurrentBefore));
@@ -60,7 +63,7 @@ class ApplyButtons : public ::testing::Test {
   // parts.
   void Start(std::initializer_list<const wchar_t*> names) {
     if (!files_) files_.emplace();
-    for (const wchar_t* name : names) ASSERT_NO_FATAL_FAILURE(files_->AddFile(kWallpaperFolder, name));
+    for (const wchar_t* name : names) ASSERT_NO_FATAL_FAILURE(files_->AddFile(PictureFolder(), name));
     picker_.emplace();
     parts_ = FindPickerParts(picker_->WaitForForm());
     ASSERT_TRUE(parts_.Complete());
@@ -135,7 +138,7 @@ TEST_F(ApplyButtons, Button2StoresThePictureWithoutAnnouncingIt) {
 
 TEST_F(ApplyButtons, BothButtonsApplyAPictureKeptInASubfolder) {
   files_.emplace();
-  ASSERT_NO_FATAL_FAILURE(files_->AddFolder(kWallpaperFolder, L"Theme2"));
+  ASSERT_NO_FATAL_FAILURE(files_->AddFolder(PictureFolder(), L"Theme2"));
   for (const wchar_t* name : {L"img10.jpg", L"img11.jpg"})
     ASSERT_NO_FATAL_FAILURE(files_->AddFile(InPictureFolder(L"Theme2"), name));
   ASSERT_NO_FATAL_FAILURE(Start({L"A.bmp"}));
@@ -162,7 +165,7 @@ TEST_F(ApplyButtons, WithNoEntrySelectedNeitherButtonChangesAnything) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     PictureFiles files;
-    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, name));
+    for (const wchar_t* name : c.files) ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), name));
     RunningPicker picker;
     const auto parts =
         FindPickerParts(c.files.empty() ? WaitForFormPastRegisteredPictureMessage(picker) : picker.WaitForForm());

@@ -28,6 +28,8 @@
 #include "support/registry_values.h"
 #include "support/start_child.h"
 #include "support/test_paths.h"
+#include "support/unmet.h"
+#include "support/windows_folder.h"
 #include "window_reader/report_text.h"
 #include "window_reader/this_process.h"
 
@@ -139,7 +141,8 @@ class DllPlanting : public ::testing::Test {
     if (RunningUnderWine() && NativeFirstNames().empty())
       GTEST_SKIP() << "needs Windows' DLL search order: under Wine builtin DLLs win unless WINEDLLOVERRIDES makes "
                       "them native first";
-    ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(kWallpaperFolder, L"a.bmp", 0, 90, 1));
+    SKIP_UNLESS_MET(version_.Unmet());
+    ASSERT_NO_FATAL_FAILURE(pictures_.AddFile(PictureFolder(), L"a.bmp", 0, 90, 1));
     const std::vector<std::wstring> names = NamesToPlant();
     ASSERT_FALSE(names.empty()) << "no DLL to plant: the program loads none that the system would look for beside it";
     folder_.Plant(names);
@@ -163,7 +166,7 @@ TEST_F(DllPlanting, NoPlantedDllRunsInTheProgramWhereverItIsStartedFrom) {
   };
   const Case cases[] = {
       {"a copy beside the planted DLLs, started in their folder", copy, folder_.Path()},
-      {"a copy beside the planted DLLs, started in the Windows folder", copy, kWindowsFolder},
+      {"a copy beside the planted DLLs, started in the Windows folder", copy, WindowsFolder()},
       {"the program in its own folder, started in the planted DLLs' folder", ProgramUnderTest(), folder_.Path()},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // The program's controls are the system's own: version 6 of the common
-// controls, taken from the side-by-side store. Under version 6 the combo box
-// is another implementation than user32's, so the keys in its field are
-// pressed here for real, through the system's input queue, as a user would.
+// controls, taken from the side-by-side store. (The keys in the list's field,
+// which version 6 implements anew: list_keys_test.cpp.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,18 +8,16 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/desktop_picture.h"
 #include "support/fixtures.h"
 #include "support/picker.h"
-#include "support/preview_box.h"
 #include "support/process_modules.h"
 #include "support/registry_values.h"
 #include "support/test_paths.h"
-#include "window_reader/input.h"
+#include "support/unmet.h"
+#include "support/windows_folder.h"
 #include "window_reader/message_box.h"
 #include "window_reader/owners.h"
 #include "window_reader/report_text.h"
@@ -89,9 +86,10 @@ void ExpectVersion6Class(HWND window, const char* what, const wchar_t* base_name
 
 TEST(SystemControls, ButtonsListAndMessageDialogAreCommonControls6FromTheSideBySideStore) {
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"a.bmp"));
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"b.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"a.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"b.bmp"));
   // A registered picture that no entry bears: the message dialog opens
   // before the window.
   RegisteredWallPaper registered(WallPaperValue::Path(L"C:\\elsewhere\\other.bmp"));
@@ -135,8 +133,9 @@ TEST(SystemControls, ButtonsListAndMessageDialogAreCommonControls6FromTheSideByS
 TEST(SystemControls, CommonControlsThatTheProgramLoadedReportVersion6) {
   if (RunningUnderWine()) GTEST_SKIP() << "Wine's Common Controls 6 reports version 5.81";
   ProgramWindowsVersion version(L"win7");
+  SKIP_UNLESS_MET(version.Unmet());
   PictureFiles files;
-  ASSERT_NO_FATAL_FAILURE(files.AddFile(kWallpaperFolder, L"a.bmp"));
+  ASSERT_NO_FATAL_FAILURE(files.AddFile(PictureFolder(), L"a.bmp"));
   RegisteredWallPaper registered(WallPaperValue::Path(InPictureFolder(L"a.bmp")));
   RunningPicker picker;
   ASSERT_TRUE(picker.WaitForForm());
@@ -146,117 +145,6 @@ TEST(SystemControls, CommonControlsThatTheProgramLoadedReportVersion6) {
   const DLLVERSIONINFO dll = DllVersion(loaded.front());
   EXPECT_EQ(6u, dll.dwMajorVersion) << "DllGetVersion of " << Narrow(loaded.front()) << ": " << dll.dwMajorVersion
                                     << "." << dll.dwMinorVersion;
-}
-
-// Four pictures, one colour each, so that the box shows which entry is
-// selected.
-class ListKeys : public ::testing::Test {
- protected:
-  static constexpr COLORREF kColours[] = {kRed, kGreen, kBlue, kYellow};
-
-  void SetUp() override {
-    const char* names[] = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
-    for (int i = 0; i < 4; ++i) ASSERT_NO_FATAL_FAILURE(files_.AddBitmap(PictureFolderA(), names[i], kColours[i]));
-    picker_.emplace();
-    form_ = picker_->WaitForForm();
-    ASSERT_TRUE(form_);
-    parts_ = FindPickerParts(form_);
-    ASSERT_TRUE(parts_.Complete());
-    ASSERT_EQ(0, ComboSelection(parts_.combo));
-    ASSERT_EQ("", WaitForPreview(form_, Shows(0)));
-    // A click puts the keyboard focus into the field, as the list is no tab
-    // stop.
-    ClickAt(parts_.combo_edit, 4, 4);
-    ASSERT_TRUE(WaitUntil([&] { return FocusOfThreadOf(form_) == parts_.combo_edit; }))
-        << "the click did not put the focus into the list's field";
-  }
-
-  static ExpectedPreview Shows(int entry) { return {kBoxWidth, kBoxHeight, Uniform(kColours[entry]), 0}; }
-
-  bool Dropped() {
-    LRESULT dropped = 0;
-    return SendAndWait(parts_.combo, CB_GETDROPPEDSTATE, 0, 0, &dropped) && dropped;
-  }
-
-  // Presses KEY, then waits until the program has handled it and everything
-  // it posted to itself.
-  void Press(WORD key, bool shift = false) {
-    PressKey(key, shift);
-    Sleep(50);
-    ASSERT_TRUE(SendAndWait(form_, WM_NULL));
-  }
-
-  ProgramWindowsVersion version_{L"win7"};
-  DesktopPictureRestorer desktop_;
-  PictureFiles files_;
-  RegisteredWallPaper registered_{WallPaperValue::Path(InPictureFolder(L"a.bmp"))};
-  std::optional<RunningPicker> picker_;  // started once the pictures are there
-  HWND form_ = nullptr;
-  PickerWindow parts_;
-};
-
-TEST_F(ListKeys, ArrowsF4EscAndEnterChooseEntriesAndThePreviewFollows) {
-  const std::wstring desktop_before = CurrentDesktopPicture();
-  struct Step {
-    const char* label;
-    WORD key;
-    int selected;  // afterwards; once the list is closed, the box shows it
-    bool dropped;  // the list is open afterwards (and covers the box)
-  };
-  const Step steps[] = {
-      {"Down picks the next entry", VK_DOWN, 1, false},
-      {"Down again", VK_DOWN, 2, false},
-      {"Up picks the entry before", VK_UP, 1, false},
-      {"F4 opens the list and keeps the entry", VK_F4, 1, true},
-      {"Down in the open list picks the next entry", VK_DOWN, 2, true},
-      {"Enter closes the list on that entry", VK_RETURN, 2, false},
-      {"F4 opens the list again", VK_F4, 2, true},
-      {"Up in the open list", VK_UP, 1, true},
-      {"Esc closes the list", VK_ESCAPE, 1, false},
-      {"Enter in the closed field presses no button", VK_RETURN, 1, false},
-      {"Esc in the closed field closes nothing", VK_ESCAPE, 1, false},
-      {"Down from the field again", VK_DOWN, 2, false},
-      {"Down", VK_DOWN, 3, false},
-      {"Down on the last entry stays there", VK_DOWN, 3, false},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.label);
-    ASSERT_NO_FATAL_FAILURE(Press(step.key));
-    ASSERT_TRUE(picker_->Running()) << "the program ended";
-    EXPECT_TRUE(IsWindowVisible(form_)) << "the window closed";
-    EXPECT_EQ(step.dropped, Dropped());
-    EXPECT_EQ(step.selected, ComboSelection(parts_.combo));
-    if (!step.dropped) {
-      EXPECT_EQ("", WaitForPreview(form_, Shows(step.selected)));
-    }
-  }
-  EXPECT_EQ(Narrow(desktop_before), Narrow(CurrentDesktopPicture())) << "a key applied a picture";
-}
-
-TEST_F(ListKeys, TypedKeysCompleteToAnEntryAndBackspaceClearsTheSelection) {
-  ASSERT_NO_FATAL_FAILURE(ClearComboField(parts_));
-  struct Step {
-    const char* label;
-    WORD key;
-    bool shift;
-    const wchar_t* text;  // the field afterwards
-    int selected;
-    int shown;  // the entry the box shows
-  };
-  const Step steps[] = {
-      {"c completes to c.bmp", 'C', false, L"c.bmp", 2, 2},
-      {"Backspace removes the completed part and the selection", VK_BACK, false, L"c", -1, 2},
-      {"Backspace empties the field", VK_BACK, false, L"", -1, 2},
-      {"Shift+B completes to b.bmp, case ignored", 'B', true, L"b.bmp", 1, 1},
-      {"x after b matches nothing and replaces the completed part", 'X', false, L"bx", -1, 1},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.label);
-    ASSERT_NO_FATAL_FAILURE(Press(step.key, step.shift));
-    EXPECT_EQ(Narrow(step.text), Narrow(WindowText(parts_.combo_edit)));
-    EXPECT_EQ(step.selected, ComboSelection(parts_.combo));
-    EXPECT_EQ("", WaitForPreview(form_, Shows(step.shown)));
-  }
 }
 
 }  // namespace

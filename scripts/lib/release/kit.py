@@ -6,7 +6,7 @@ release archive, named by the same release, dist/nuvelto-tests-<release>.zip.
            --epoch SECONDS --out DIR
 
 Inside, under one folder nuvelto-tests-<release>/: run-tests.cmd, groups.txt,
-README.txt and the notices; release/, the release archive unpacked (the
+README.txt and the notices; release/, the release archive unpacked there (the
 program under test comes from it, byte for byte); bmpsuite/; and for x86 and
 x64 the runner, the test programs, their probes and planted DLL, and the
 program under test beside them. Entries in a fixed order, dated EPOCH, as
@@ -26,7 +26,7 @@ from release_archive import windows_text, zip_entry  # noqa: E402
 
 # What each architecture's folder holds, found in its MinGW test build.
 PROGRAMS = [
-    "tests/kit/runner/kit_runner.exe",
+    "tests/kit/kit_runner.exe",
     "tests/wine/wine_tests.exe",
     "tests/wine/rule_tests.exe",
     "tests/wine/version_probe.exe",
@@ -88,7 +88,8 @@ def main():
     for notice in args.notices:
         name, _, path = notice.partition("=")
         files.append((name, windows_text(read(path).decode("utf-8"))))
-    files += [(f"release/{name}", data) for name, data in released]
+    # As a user unpacks the archive: its one folder inside release/.
+    files += [(f"release/{release_folder}/{name}", data) for name, data in released]
     files += [(f"bmpsuite/{name}", data) for name, data in tree_files(args.bmpsuite)]
     for arch, build in (("x86", args.x86), ("x64", args.x64)):
         for path in PROGRAMS:

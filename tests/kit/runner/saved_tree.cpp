@@ -40,6 +40,26 @@ std::vector<SavedEntry> Entries(const std::vector<Record>& records, const std::w
   return entries;
 }
 
+// The entries that the tests may make outside the tree, as they are now:
+// the Windows folder's own kit::kTestEntryPrefix entries and the drive
+// root's kit::kRootEntries, by full path.
+std::vector<std::wstring> TestEntries() {
+  const std::wstring windows = WindowsFolder();
+  std::vector<std::wstring> paths;
+  WIN32_FIND_DATAW found{};
+  const platform::UniqueFind search(FindFirstFileW((windows + L"\\" + kit::kTestEntryPrefix + L"*").c_str(), &found));
+  if (search) {
+    do paths.push_back(windows + L"\\" + found.cFileName);
+    while (FindNextFileW(search.Get(), &found));
+  }
+  // "C:\Windows" -> "C:\"
+  const std::wstring root = windows.substr(0, windows.find(L'\\') + 1);
+  for (const wchar_t* name : kit::kRootEntries) {
+    if (GetFileAttributesW((root + name).c_str()) != INVALID_FILE_ATTRIBUTES) paths.push_back(root + name);
+  }
+  return paths;
+}
+
 std::string Problem(const char* what, const std::wstring& path, unsigned long error) {
   return std::string(what) + " " + Utf8(path) + " (error " + std::to_string(error) + ")";
 }
@@ -69,12 +89,7 @@ bool SaveTree(const std::wstring& blobs, bool make, std::vector<Record>& records
                          std::to_string(entry.attributes), Utf8(SecurityText(entry.path)), blob});
     }
   }
-  WIN32_FIND_DATAW found{};
-  const platform::UniqueFind search(FindFirstFileW((windows + L"\\" + kit::kTestEntryPrefix + L"*").c_str(), &found));
-  if (search) {
-    do records.push_back({"windows-entry", Utf8(found.cFileName)});
-    while (FindNextFileW(search.Get(), &found));
-  }
+  for (const std::wstring& path : TestEntries()) records.push_back({"test-entry", Utf8(path)});
   return true;
 }
 
@@ -97,12 +112,12 @@ std::vector<std::string> TakeTree(const std::vector<Record>& records) {
 
 std::vector<std::string> RestoreTree(const std::wstring& blobs, const std::vector<Record>& records) {
   std::vector<std::string> problems;
-  const std::wstring windows = WindowsFolder(), root = Root();
+  const std::wstring root = Root();
   bool present = false;
   std::set<std::wstring> test_entries;
   for (const Record& r : records) {
     if (r.size() == 2 && r[0] == "tree") present = r[1] == "1";
-    if (r.size() == 2 && r[0] == "windows-entry") test_entries.insert(Wide(r[1]));
+    if (r.size() == 2 && r[0] == "test-entry") test_entries.insert(Wide(r[1]));
   }
   const std::vector<SavedEntry> saved = Entries(records, blobs);
   std::set<std::wstring> saved_paths;
@@ -146,15 +161,9 @@ std::vector<std::string> RestoreTree(const std::wstring& blobs, const std::vecto
       }
     }
   }
-  WIN32_FIND_DATAW found{};
-  const platform::UniqueFind search(FindFirstFileW((windows + L"\\" + kit::kTestEntryPrefix + L"*").c_str(), &found));
-  if (search) {
-    std::vector<std::wstring> extra;
-    do {
-      if (!test_entries.count(found.cFileName)) extra.push_back(windows + L"\\" + found.cFileName);
-    } while (FindNextFileW(search.Get(), &found));
-    for (const std::wstring& path : extra) {
-      if (!RemoveTree(path)) problems.push_back(Problem("could not remove", path, GetLastError()));
+  for (const std::wstring& path : TestEntries()) {
+    if (!test_entries.count(path) && !RemoveTree(path)) {
+      problems.push_back(Problem("could not remove", path, GetLastError()));
     }
   }
   return problems;

@@ -36,5 +36,9 @@ inline constexpr wchar_t kTouchedTree[] = L"Web";
 // In the Windows folder itself the tests make only entries whose names start
 // so; whatever so named was not there before is removed again.
 inline constexpr wchar_t kTestEntryPrefix[] = L"nvt-";
+// At the root of the Windows folder's drive, the entries that the tests make
+// there (registered pictures outside any folder the program lists, and a
+// drive root's own file): each removed again when it was not there before.
+inline constexpr const wchar_t* kRootEntries[] = {L"pics", L"img11.bmp", L"nvt-elsewhere"};
 
 }  // namespace kit

@@ -18,12 +18,6 @@
 
 namespace wine_test {
 
-// The folders' names from the time they were written out here, for the
-// cases not yet moved to the functions of windows_folder.h: each is what its
-// function gives. To go once no case names them.
-inline const std::wstring& kWindowsFolder = WindowsFolder();
-inline const std::wstring& kWallpaperFolder = PictureFolder();
-
 // Files and folders made for one case. Unless told to leave it, the fixture
 // starts from a system without <Windows>\Web, as Wine makes its prefix (on
 // Windows the kit's runner saves the tree before a group and puts it back
