@@ -35,7 +35,9 @@ def check(condition, message):
 
 def run(command, **kwargs):
     print("$ " + " ".join(command), flush=True)
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kwargs)
+    # Wine's console tools write in the console's code page (932), not UTF-8.
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                          errors="backslashreplace", **kwargs)
     print(done.stdout, flush=True)
     return done
 
@@ -50,9 +52,11 @@ def read_report(folder):
     path = os.path.join(folder, "report.txt")
     if not check(os.path.exists(path), f"no report at {path}"):
         return [], [], None
-    with open(path, encoding="utf-8-sig") as f:
-        text = f.read()
-    check("\r\n" in text or "\n" not in text, "the report's lines do not end in CRLF")
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data.startswith(b"\xef\xbb\xbf"), "the report does not start with a UTF-8 byte-order mark")
+    check(data.count(b"\n") == data.count(b"\r\n"), "the report's lines do not all end in CRLF")
+    text = data.decode("utf-8-sig")
     lines = [line.rstrip("\r") for line in text.split("\n")]
     while lines and not lines[-1]:
         lines.pop()
