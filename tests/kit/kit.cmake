@@ -23,6 +23,8 @@
 #                               fallback forced that Windows alone takes
 set(_nuvelto_kit_script "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib/wine/wine-kit.sh")
 cmake_path(NORMAL_PATH _nuvelto_kit_script)
+# The checks run with the python3 on the PATH, not the configured interpreter:
+# the emulated PC runs kit.x86.* and kit.wow64.* with its own.
 set(_nuvelto_kit_check "${CMAKE_CURRENT_LIST_DIR}/check_kit.py")
 
 function(nuvelto_kit_configuration config prefix)
@@ -39,14 +41,14 @@ function(nuvelto_kit_configuration config prefix)
   set_tests_properties(kit.${prefix}down PROPERTIES FIXTURES_CLEANUP ${_fixture} TIMEOUT 120)
   add_test(NAME kit.${prefix}refusal COMMAND bash "${_nuvelto_kit_script}" refusal "${_state}")
   add_test(NAME kit.${prefix}self_contained
-    COMMAND Python3::Interpreter "${_nuvelto_kit_check}" self-contained --config ${config}
+    COMMAND python3 "${_nuvelto_kit_check}" self-contained --config ${config}
             --expected "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/expected.txt" -- ${_run} all --arch ${_set})
   set(_tests kit.${prefix}refusal kit.${prefix}self_contained)
   if(config STREQUAL "x64")
     add_test(NAME kit.restore
-      COMMAND Python3::Interpreter "${_nuvelto_kit_check}" restore -- bash "${_nuvelto_kit_script}" "${_state}")
+      COMMAND python3 "${_nuvelto_kit_check}" restore -- bash "${_nuvelto_kit_script}" "${_state}")
     add_test(NAME kit.report
-      COMMAND Python3::Interpreter "${_nuvelto_kit_check}" report -- ${_run} report --arch ${_set})
+      COMMAND python3 "${_nuvelto_kit_check}" report -- ${_run} report --arch ${_set})
     list(APPEND _tests kit.restore kit.report)
   endif()
   set_tests_properties(${_tests} PROPERTIES FIXTURES_REQUIRED ${_fixture} TIMEOUT 3600

@@ -134,15 +134,29 @@ run)
   ;;
 state)
   windows=$prefix/drive_c/windows
-  for key in 'HKCU\Control Panel\Desktop' 'HKCU\Software\Microsoft\Internet Explorer\Desktop\General' \
-    'HKCU\Software\Wine\AppDefaults' 'HKCU\Software\nuvelto tests'; do
-    echo "[$key]"
-    "$WINE_LOADER" reg query "$key" /s </dev/null 2>/dev/null | tr -d '\r' | sed '/^$/d'
-  done
+  # One export of the user's hive, cut down to the keys the tests touch
+  # (tests/kit/shared/touched_state.h): the desktop key's own values, the
+  # others with their subkeys. One Wine process, not one a key: in the
+  # emulated PC each costs seconds.
+  rm -f "$state/hkcu.reg"
+  "$WINE_LOADER" reg export HKCU "$(wine_path "$state/hkcu.reg")" </dev/null >/dev/null 2>&1 ||
+    fail "could not export the user's registry"
+  iconv -f UTF-16LE -t UTF-8 "$state/hkcu.reg" | tr -d '\r' | awk '
+    /^\[/ {
+      key = substr($0, 2, length($0) - 2)
+      keep = key == "HKEY_CURRENT_USER\\Control Panel\\Desktop"
+      n = split("Software\\Microsoft\\Internet Explorer\\Desktop\\General|Software\\Wine\\AppDefaults|Software\\nuvelto tests", trees, "|")
+      for (i = 1; i <= n; i++) {
+        tree = "HKEY_CURRENT_USER\\" trees[i]
+        if (key == tree || index(key, tree "\\") == 1) keep = 1
+      }
+    }
+    keep && NF'
   echo "[Web]"
   [ -d "$windows/Web" ] && (cd "$windows" && find Web -printf '%y %M %p\n' | sort && find Web -type f -exec sha256sum {} + | sort)
-  echo "[nvt-*]"
+  echo "[nvt-* and the drive root's test entries]"
   find "$windows" -maxdepth 1 -iname 'nvt-*' -printf '%f\n' | sort
+  find "$prefix/drive_c" -maxdepth 1 \( -iname pics -o -iname img11.bmp -o -iname 'nvt-*' \) -printf 'C:\\%f\n' | sort
   echo "[current desktop picture]"
   "$WINE_LOADER" "$kit_win\\$set_dir\\wine_tests.exe" --print-current-desktop-picture </dev/null 2>/dev/null
   echo
