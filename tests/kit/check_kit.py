@@ -8,6 +8,11 @@ that runs the kit (scripts/lib/wine/wine-kit.sh run STATE NAME ...):
         a group that fails and one ended at its time limit, both having
         changed the system, and a run cut off in the middle, leave the
         system as it was (the cut-off one at the runner's next start)
+    check_kit.py sandbox -- COMMAND...
+        run-tests.cmd --sandbox (told to write its configuration only)
+        writes, in the results folder, a Windows Sandbox configuration that
+        maps the unpacked kit read-only and the results folder writable, and
+        starts the runner at sign-in
     check_kit.py report -- COMMAND...
         a run of four groups with every fallback forced: one row a group,
         the facts above, each forced fallback's fact, the last line
@@ -19,6 +24,7 @@ import re
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ElementTree
 
 # A row: set, group, result, time ("x64  PickerForm  passed  12.3 s").
 ROW = re.compile(r"^(x64|x86)\s+(\S+)\s+(.*?)\s+(\d+(?:\.\d+)?) s$")
@@ -178,14 +184,38 @@ FORCED_FACTS = {
 }
 
 
+def wine_path(path):
+    """The Z: path Wine gives a Linux path."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def sandbox(args):
+    done = run(args.command + ["--sandbox", "--sandbox-file-only"])
+    check(done.returncode == 0, f"--sandbox exit code {done.returncode}")
+    folder = results_folder(args.command)
+    kit = open(os.path.join(os.path.dirname(folder), "kit-folder")).read().strip()
+    path = os.path.join(folder, "nuvelto-tests.wsb")
+    if not check(os.path.exists(path), f"no {path}"):
+        return
+    root = ElementTree.parse(path).getroot()
+    mapped = {m.findtext("HostFolder"): (m.findtext("SandboxFolder"), m.findtext("ReadOnly"))
+              for m in root.iter("MappedFolder")}
+    check(mapped.get(wine_path(kit), (None, None))[1] == "true", f"the kit {kit} is not mapped read-only: {mapped}")
+    check(mapped.get(wine_path(folder), (None, None))[1] == "false", f"the results are not mapped writable: {mapped}")
+    inside = {host: sandbox for host, (sandbox, _) in mapped.items()}
+    command = root.findtext("LogonCommand/Command") or ""
+    check(f"{inside.get(wine_path(kit))}\\run-tests.cmd" in command and inside.get(wine_path(folder), "?") in command,
+          f"the logon command does not start the mapped kit into the mapped results: {command!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["self-contained", "restore", "report"])
+    parser.add_argument("what", choices=["self-contained", "restore", "report", "sandbox"])
     parser.add_argument("--config")
     parser.add_argument("--expected")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
-    {"self-contained": self_contained, "restore": restore, "report": report}[args.what](args)
+    {"self-contained": self_contained, "restore": restore, "report": report, "sandbox": sandbox}[args.what](args)
     if failures:
         print(f"{len(failures)} check(s) failed")
         sys.exit(1)

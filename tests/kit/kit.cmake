@@ -21,6 +21,8 @@
 #                               is as it was after each
 #   kit.report                  the report's rows and facts, with every
 #                               fallback forced that Windows alone takes
+#   kit.sandbox                 the Windows Sandbox configuration that
+#                               --sandbox writes for the unpacked kit
 set(_nuvelto_kit_script "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib/wine/wine-kit.sh")
 cmake_path(NORMAL_PATH _nuvelto_kit_script)
 # The checks run with the python3 on the PATH, not the configured interpreter:
@@ -49,7 +51,9 @@ function(nuvelto_kit_configuration config prefix)
       COMMAND python3 "${_nuvelto_kit_check}" restore -- bash "${_nuvelto_kit_script}" "${_state}")
     add_test(NAME kit.report
       COMMAND python3 "${_nuvelto_kit_check}" report -- ${_run} report --arch ${_set})
-    list(APPEND _tests kit.restore kit.report)
+    add_test(NAME kit.sandbox
+      COMMAND python3 "${_nuvelto_kit_check}" sandbox -- ${_run} sandbox)
+    list(APPEND _tests kit.restore kit.report kit.sandbox)
   endif()
   set_tests_properties(${_tests} PROPERTIES FIXTURES_REQUIRED ${_fixture} TIMEOUT 3600
     ENVIRONMENT "NUVELTO_WINE_CONFIG=${config}" LABELS "kit;wine;wine-${config}")
