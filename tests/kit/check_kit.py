@@ -39,12 +39,19 @@ def check(condition, message):
     return condition
 
 
+# wine-kit.sh's exit code where the configuration cannot run on this machine
+# (32-bit Wine on a kernel without i386 code): the check is skipped too.
+SKIPPED = 77
+
+
 def run(command, **kwargs):
     print("$ " + " ".join(command), flush=True)
     # Wine's console tools write in the console's code page (932), not UTF-8.
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                           errors="backslashreplace", **kwargs)
     print(done.stdout, flush=True)
+    if done.returncode == SKIPPED:
+        sys.exit(SKIPPED)
     return done
 
 

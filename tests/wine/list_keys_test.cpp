@@ -133,6 +133,10 @@ TEST_F(ListKeys, TypedKeysCompleteToAnEntryAndBackspaceClearsTheSelection) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.label);
     ASSERT_NO_FATAL_FAILURE(Press(step.key, step.shift));
+    // Each key changes the field: on a slow machine the typed key may reach
+    // the program after Press has seen it idle, so wait for the text (a lost
+    // or wrong key still fails, when the wait runs out).
+    WaitUntil([&] { return WindowText(parts_.combo_edit) == step.text; });
     EXPECT_EQ(Narrow(step.text), Narrow(WindowText(parts_.combo_edit)));
     EXPECT_EQ(step.selected, ComboSelection(parts_.combo));
     EXPECT_EQ("", WaitForPreview(form_, Shows(step.shown)));
