@@ -20,7 +20,11 @@ void ServeAsDesktopPictureReaderIfAsked() {
   ExitProcess(code);
 }
 
-bool ReadCurrentDesktopPicture(std::wstring& picture) {
+namespace {
+
+// One start of the reader: its exit code (0 when it read the picture), or a
+// description of what kept it from running, in WHY.
+bool ReadOnce(std::wstring& picture, std::string& why) {
   picture.clear();
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_handle = nullptr, write_handle = nullptr;
@@ -39,6 +43,7 @@ bool ReadCurrentDesktopPicture(std::wstring& picture) {
   PROCESS_INFORMATION started{};
   if (!CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                       &startup, &started)) {
+    why = "the reader did not start (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
   const window_reader::UniqueProcess process(started.hProcess);
@@ -52,12 +57,26 @@ bool ReadCurrentDesktopPicture(std::wstring& picture) {
   while (ReadFile(read_end.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) {
     TerminateProcess(process.Get(), 1);
+    why = "the reader did not end within 30 s";
     return false;
   }
   DWORD code = 1;
   GetExitCodeProcess(process.Get(), &code);
   picture.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+  if (code != 0) why = "the reader's SystemParametersInfoW failed (exit code " + std::to_string(code) + ")";
   return code == 0;
+}
+
+}  // namespace
+
+bool ReadCurrentDesktopPicture(std::wstring& picture, std::string& why) {
+  // A busy machine has been seen to fail one read now and then; three tries
+  // a little apart before the group is given up.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Sleep(1000);
+    if (ReadOnce(picture, why)) return true;
+  }
+  return false;
 }
 
 bool PutBackCurrentDesktopPicture(const std::wstring& picture) {

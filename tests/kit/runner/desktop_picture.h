@@ -14,9 +14,9 @@ inline constexpr wchar_t kReaderSwitch[] = L"--print-current-desktop-picture";
 // returns then); otherwise returns at once.
 void ServeAsDesktopPictureReaderIfAsked();
 
-// The current picture as a fresh process reads it. False when the reader
-// failed.
-bool ReadCurrentDesktopPicture(std::wstring& picture);
+// The current picture as a fresh process reads it (tried three times).
+// False when the reader failed each time, with the last reason in WHY.
+bool ReadCurrentDesktopPicture(std::wstring& picture, std::string& why);
 
 // Sets the current picture to PICTURE without storing it (no flags), as
 // the group found it: the stored one is the registry's, put back before.

@@ -41,8 +41,9 @@ bool SaveState(bool make_tree, std::string& error) {
   std::vector<Record> records;
   SaveTouchedKeys(records);
   std::wstring picture;
-  if (!ReadCurrentDesktopPicture(picture)) {
-    error = "could not read the current desktop picture";
+  std::string why;
+  if (!ReadCurrentDesktopPicture(picture, why)) {
+    error = "could not read the current desktop picture: " + why;
     return false;
   }
   records.push_back({"current-picture", Utf8(picture)});
