@@ -2,19 +2,14 @@
 # The test run's entry guest.smoke. Where this machine's kernel runs no i386
 # code, so that the x86 program's Wine groups can only be skipped here, it
 # runs the kit of window tests (dist/nuvelto-tests-<release>.zip) in the
-# emulated PC (scripts/lib/guest/guest-run.sh), as kit.* runs it here in x64:
-# every group through run-tests.cmd in a fresh default prefix, with each
-# result as tests/kit/expected.txt has it, and the refusal. It passes only
-# when every one of those entries ran and passed there. Where the kernel runs
-# i386 code, they run on the machine itself, and the entry is skipped (exit
-# 77), saying so.
-#
-# One configuration of the two, x86 (the x86 runner and test programs on a
-# 32-bit Windows): the kit takes some 25 minutes a configuration in the
-# emulated PC, and both would take the test run past its time. The wow64
-# configuration runs there with
-#   scripts/test-32bit-guest.sh -R '^kit\.wow64\.'
-# and scripts/test-32bit-guest.sh runs the ctest groups of both.
+# emulated PC (scripts/lib/guest/guest-run.sh), in one boot, as kit.* runs it
+# here in x64: in the x86 and the wow64 configuration, every group through
+# run-tests.cmd in a fresh default prefix, with each result as
+# tests/kit/expected.txt has it, and the refusal. It passes only when every
+# one of those entries ran and passed there. Where the kernel runs i386 code,
+# they run on the machine itself, and the entry is skipped (exit 77), saying
+# so. About 17 minutes a configuration in the emulated PC, unloaded.
+# scripts/test-32bit-guest.sh runs the ctest groups of both configurations.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd -P)
 # shellcheck source-path=SCRIPTDIR source=../wine/wine-env.sh
@@ -26,7 +21,9 @@ fi
 echo "guest.smoke: $reason; running the kit in an emulated PC"
 entries=(up refusal self_contained down)
 expect=()
-for entry in "${entries[@]}"; do expect+=("kit.x86.$entry"); done
+for config in x86 wow64; do
+  for entry in "${entries[@]}"; do expect+=("kit.$config.$entry"); done
+done
 NUVELTO_GUEST_TIMEOUT=${NUVELTO_GUEST_TIMEOUT:-4800} \
   exec "$here/guest-run.sh" --expect "${expect[@]}" -- \
-  -R "^kit\\.x86\\.($(IFS='|' && echo "${entries[*]}"))\$"
+  -R "^kit\\.(x86|wow64)\\.($(IFS='|' && echo "${entries[*]}"))\$"
