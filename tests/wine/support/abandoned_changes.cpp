@@ -7,29 +7,18 @@
 
 #include "support/file_bytes.h"
 #include "support/picture_files.h"
+#include "support/windows_folder.h"
 
 namespace wine_test {
-
-namespace {
-
-std::wstring WindowsFolder() {
-  wchar_t folder[MAX_PATH] = {};
-  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
-  return std::wstring(folder, length < MAX_PATH ? length : 0);
-}
-
-}  // namespace
 
 int AbandonChanges(const wchar_t* how) {
   const bool hang = std::wcscmp(how, L"hang") == 0;
   if (!hang && std::wcscmp(how, L"fail") != 0) return -1;
 
-  const std::wstring windows = WindowsFolder();
-  const std::wstring web = windows + L"\\Web";
-  const std::wstring pictures = web + L"\\Wallpaper";
-  CreateDirectoryW(web.c_str(), nullptr);
-  CreateDirectoryW(pictures.c_str(), nullptr);
-  const std::wstring picture = pictures + L"\\nvt-abandoned.bmp";
+  const std::wstring& windows = WindowsFolder();
+  CreateDirectoryW(WebFolder().c_str(), nullptr);
+  CreateDirectoryW(PictureFolder().c_str(), nullptr);
+  const std::wstring picture = InPictureFolder(L"nvt-abandoned.bmp");
   const Bytes bitmap = BitmapFile(4, 4, Uniform(RGB(0x20, 0x40, 0xC0)));
   WriteFileBytes(picture, bitmap);
   WriteFileBytes(windows + L"\\nvt-abandoned.bmp", bitmap);
